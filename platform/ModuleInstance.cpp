@@ -1,0 +1,3 @@
+#include "platform/Resources.h"
+
+platform::ModuleHandle instanceHandle = nullptr;

@@ -1,0 +1,77 @@
+#include "scene/KaleidoscopeScene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "platform/Runtime.h"
+#include "scene/FrameClock.h"
+#include "scene/PatternTransition.h"
+#include "scene/Random.h"
+#include "sprites/SpriteLayer.h"
+
+KaleidoscopeScene* KaleidoscopeScene::Create(int width, int height) {
+  KaleidoscopeScene* scene = new KaleidoscopeScene();
+  platform::SeedRandom(static_cast<uint32_t>(platform::CalendarSeconds() % 256));
+  platform::NextRandom();
+
+  scene->viewportWidth = width;
+  scene->viewportHeight = height;
+  scene->targetFps = 30;
+  scene->sleepMs = 41;
+  scene->mirrorsOff = false;
+  scene->Resize(width, height);
+
+  for (int wedges = 10; wedges <= 24; wedges += 2) {
+    scene->patterns[(wedges - 10) / 2].Build(360.0f / static_cast<float>(wedges));
+  }
+  scene->currentPatternIndex = 0;
+  scene->currentPattern = &scene->patterns[0];
+  scene->SelectRandomPattern(false);
+
+  scene->fps = 10.0f;
+  scene->framesSinceFps = 0;
+  scene->lastFpsTime = 0;
+  scene->time = 0;
+  frameClock.Start(*scene);
+
+  scene->layer = SpriteLayer::Create(scene);
+  scene->layer->Setup();
+
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  return scene;
+}
+
+KaleidoscopeScene::~KaleidoscopeScene() {
+  delete layer;
+  layer = nullptr;
+}
+
+void KaleidoscopeScene::Resize(int width, int height) {
+  viewportWidth = width;
+  viewportHeight = height;
+  // A negative size is an OpenGL error and a zero height an infinite aspect
+  // ratio; neither draws anything, so keep the state sound for later frames.
+  glViewport(0, 0, width > 0 ? width : 0, height > 0 ? height : 0);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const double aspect = (width > 0 && height > 0) ? double(width) / double(height) : 1.0;
+  gluPerspective(90.0, aspect, 1.0, 20.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void KaleidoscopeScene::SelectPattern(int index, bool withTransition) {
+  const MirrorPattern* old = currentPattern;
+  currentPatternIndex = ((index % 8) + 8) % 8;
+  currentPattern = &patterns[currentPatternIndex];
+  if (!withTransition) return;
+  patternTransition.Start(old->wedgeAngle, currentPattern->wedgeAngle, time);
+}
+
+void KaleidoscopeScene::SelectRandomPattern(bool withTransition) {
+  SelectPattern(RandomIndex(8), withTransition);
+}
+
+void KaleidoscopeScene::ToggleMirrors() { mirrorsOff = !mirrorsOff; }

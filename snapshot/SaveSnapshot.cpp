@@ -1,0 +1,6 @@
+// Placeholder until the PNG writer lands.
+#include "snapshot/SaveSnapshot.h"
+
+int snapshotCounter = 0;
+
+void SaveSnapshot(KaleidoscopeScene*) { ++snapshotCounter; }

@@ -1,0 +1,67 @@
+#include "tests/support/XvfbServer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool XvfbServer::Start(const Options& options) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+  const std::string fdText = std::to_string(fds[1]);
+  pid_ = fork();
+  if (pid_ < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid_ == 0) {
+    close(fds[0]);
+    setpgid(0, 0);
+    // Keep the server's chatter out of the test output.
+    FILE* devnull = std::fopen("/dev/null", "w");
+    if (devnull) dup2(fileno(devnull), STDERR_FILENO);
+    if (options.noReset) {
+      execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+    } else {
+      execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  pollfd pfd = {fds[0], POLLIN, 0};
+  char buffer[32];
+  // -displayfd writes the display number and a newline once clients can connect.
+  while (number.find('\n') == std::string::npos) {
+    if (poll(&pfd, 1, 20000) <= 0) break;
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    std::fprintf(stderr, "Xvfb did not start (is the xvfb package installed?)\n");
+    Stop();
+    return false;
+  }
+  number.erase(number.find('\n'));
+  display_ = ":" + number;
+  return true;
+}
+
+void XvfbServer::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  display_.clear();
+}
