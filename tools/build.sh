@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds out of tree: tools/build.sh DIR [cmake options...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$dir"
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir/configure.log" 2>&1 || {
+  cat "$dir/configure.log"
+  exit 1
+}
+cmake --build "$dir" -j "$jobs"
