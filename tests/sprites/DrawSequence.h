@@ -1,0 +1,29 @@
+#pragma once
+// The run-time generator's sequence written out again, so that tests know
+// which numbers the layer will draw without asking the code under test.
+#include <cstdint>
+
+struct DrawSequence {
+  uint32_t state;
+
+  explicit DrawSequence(uint32_t seed) : state(seed) {}
+
+  int NextInt() {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+  }
+  double Next01() { return NextInt() * double(3.0518509e-05f); }
+  int NextIndex(int n) { return static_cast<int>(Next01() * n); }
+  void Skip(int count) {
+    for (int i = 0; i < count; ++i) NextInt();
+  }
+};
+
+// The first seed from `start` whose sequence satisfies `wanted`.
+template <typename Predicate>
+uint32_t FindSeed(uint32_t start, Predicate wanted) {
+  for (uint32_t seed = start;; ++seed) {
+    DrawSequence draws(seed);
+    if (wanted(draws)) return seed;
+  }
+}
