@@ -19,6 +19,32 @@ struct DrawSequence {
   }
 };
 
+// Draws of a cycle's start, from respawnsPerCycle on; the pattern test is
+// followed by SelectRandomPattern's own draw when it falls below 0.1.
+struct CycleDraws {
+  int length;
+  bool synchronized;
+  int sharedTile;
+  bool patternChange;
+  int patternIndex;
+  bool sizeChange;
+  double sizeDraw;
+  bool spinChange;
+  double spinDraw;
+
+  explicit CycleDraws(DrawSequence& draws) {
+    length = 1 + draws.NextIndex(20);
+    synchronized = draws.NextIndex(2) == 0;
+    sharedTile = draws.NextIndex(15);
+    patternChange = draws.Next01() < 0.1;
+    patternIndex = patternChange ? draws.NextIndex(8) : -1;
+    sizeChange = draws.Next01() < 0.5;
+    sizeDraw = sizeChange ? draws.Next01() : 0;
+    spinChange = draws.Next01() < 0.5;
+    spinDraw = spinChange ? draws.Next01() : 0;
+  }
+};
+
 // The first seed from `start` whose sequence satisfies `wanted`.
 template <typename Predicate>
 uint32_t FindSeed(uint32_t start, Predicate wanted) {

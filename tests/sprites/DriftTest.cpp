@@ -10,31 +10,6 @@ namespace {
 
 using DriftTest = LayerFixture;
 
-// Draws of a cycle's start, from respawnsPerCycle on; the pattern test is
-// followed by SelectRandomPattern's own draw when it falls below 0.1.
-struct CycleDraws {
-  int length;
-  bool synchronized;
-  int sharedTile;
-  bool patternChange;
-  bool sizeChange;
-  double sizeDraw;
-  bool spinChange;
-  double spinDraw;
-
-  explicit CycleDraws(DrawSequence& draws) {
-    length = 1 + draws.NextIndex(20);
-    synchronized = draws.NextIndex(2) == 0;
-    sharedTile = draws.NextIndex(15);
-    patternChange = draws.Next01() < 0.1;
-    if (patternChange) draws.NextInt();
-    sizeChange = draws.Next01() < 0.5;
-    sizeDraw = sizeChange ? draws.Next01() : 0;
-    spinChange = draws.Next01() < 0.5;
-    spinDraw = spinChange ? draws.Next01() : 0;
-  }
-};
-
 // Every value of the drift state, to compare before and after.
 auto DriftValues(const SpriteLayer& layer) {
   return std::make_tuple(layer.respawnCount, layer.respawnsPerCycle, layer.baseSize, layer.baseSpin,
