@@ -1,0 +1,126 @@
+// The resource script, compiled by the Windows build's resource compiler, embeds what the
+// program and the shell look up: the three streams as RCDATA under their names, icon group 1
+// and string 1. The compiled .res file is read entry by entry.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/assets/AssetFiles.h"
+
+namespace {
+
+constexpr int kIcon = 3;
+constexpr int kStringTable = 6;
+constexpr int kRcData = 10;
+constexpr int kGroupIcon = 14;
+constexpr int kEnglishUnitedStates = 0x409;
+
+struct Resource {
+  int typeId = 0;    // 0 when the type is named
+  std::string name;  // a named resource's name, else its number in decimal
+  int language = 0;
+  Bytes data;
+};
+
+// A type or name field: 0xFFFF and a number, or a NUL-terminated UTF-16 string.
+std::string ReadId(const Bytes& b, std::size_t& at) {
+  if (LittleEndian(b, at, 2) == 0xFFFF) {
+    const std::uint32_t number = LittleEndian(b, at + 2, 2);
+    at += 4;
+    return std::to_string(number);
+  }
+  std::string text;
+  for (std::uint32_t c; (c = LittleEndian(b, at, 2)) != 0; at += 2) text += static_cast<char>(c);
+  at += 2;
+  return text;
+}
+
+std::vector<Resource> ReadResFile(const Bytes& b) {
+  std::vector<Resource> resources;
+  for (std::size_t at = 0; at + 8 <= b.size();) {
+    const std::uint32_t dataSize = LittleEndian(b, at, 4), headerSize = LittleEndian(b, at + 4, 4);
+    std::size_t field = at + 8;
+    Resource resource;
+    const bool numericType = LittleEndian(b, field, 2) == 0xFFFF;
+    const std::string type = ReadId(b, field);
+    resource.typeId = numericType ? std::stoi(type) : 0;
+    resource.name = ReadId(b, field);
+    field = (field + 3) & ~std::size_t{3};
+    resource.language = static_cast<int>(LittleEndian(b, field + 6, 2));
+    const std::size_t data = at + headerSize;
+    resource.data.assign(b.begin() + static_cast<std::ptrdiff_t>(data),
+                         b.begin() + static_cast<std::ptrdiff_t>(data + dataSize));
+    if (!(dataSize == 0 && resource.typeId == 0 && resource.name == "0")) resources.push_back(resource);
+    at = (data + dataSize + 3) & ~std::size_t{3};
+  }
+  return resources;
+}
+
+class ResourceScriptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const Bytes res = ReadFileBytes(ZINTARA_COMPILED_RESOURCES);
+    ASSERT_FALSE(res.empty()) << "cannot read " << ZINTARA_COMPILED_RESOURCES;
+    resources_ = ReadResFile(res);
+  }
+
+  const Resource* Find(int typeId, const std::string& name) const {
+    for (const Resource& r : resources_)
+      if (r.typeId == typeId && r.name == name) return &r;
+    return nullptr;
+  }
+
+  std::vector<Resource> resources_;
+};
+
+TEST_F(ResourceScriptTest, EmbedsEachStreamWholeUnderItsName) {
+  const struct {
+    const char* name;
+    const char* file;
+  } streams[] = {{"JPEG_ZINTARA_RGB", "atlas_rgb.jpg"},
+                 {"JPEG_ZINTARA_MASK", "atlas_mask.jpg"},
+                 {"LOGO_MASK", "logo_mask.jpg"}};
+  for (const auto& stream : streams) {
+    const Resource* resource = Find(kRcData, stream.name);
+    ASSERT_NE(resource, nullptr) << stream.name;
+    EXPECT_EQ(resource->language, kEnglishUnitedStates) << stream.name;
+    EXPECT_TRUE(resource->data == ReadFileBytes(ResourcePath(stream.file)))
+        << stream.name << " differs from " << stream.file;
+  }
+}
+
+TEST_F(ResourceScriptTest, IconGroupOneNamesA32And16PixelSixteenColourImage) {
+  const Resource* group = Find(kGroupIcon, "1");
+  ASSERT_NE(group, nullptr);
+  const Bytes& g = group->data;
+  ASSERT_EQ(LittleEndian(g, 2, 2), 1u) << "icon group";
+  ASSERT_EQ(LittleEndian(g, 4, 2), 2u);
+  std::vector<int> sizes;
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t entry = 6 + 14 * i;
+    sizes.push_back(g.at(entry));
+    EXPECT_EQ(g.at(entry + 2), 16) << "colour count";
+    EXPECT_EQ(LittleEndian(g, entry + 6, 2), 4u) << "bits per pixel";
+    EXPECT_NE(Find(kIcon, std::to_string(LittleEndian(g, entry + 12, 2))), nullptr)
+        << "image the group names";
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{32, 16}));
+}
+
+TEST_F(ResourceScriptTest, StringOneIsTheDescription) {
+  // Strings live in blocks of sixteen; block 1 holds strings 0 to 15, each a length and UTF-16 text.
+  const Resource* block = Find(kStringTable, "1");
+  ASSERT_NE(block, nullptr);
+  std::size_t at = 0;
+  at += 2 + 2 * LittleEndian(block->data, at, 2);  // string 0
+  const std::uint32_t length = LittleEndian(block->data, at, 2);
+  std::string text;
+  for (std::uint32_t i = 0; i < length; ++i)
+    text += static_cast<char>(LittleEndian(block->data, at + 2 + 2 * i, 2));
+  EXPECT_EQ(text, "Zintara screen saver");
+  EXPECT_EQ(block->language, kEnglishUnitedStates);
+}
+
+}  // namespace
