@@ -1,0 +1,63 @@
+#pragma once
+// Streams and a plain libjpeg reference decoder for the image tests, and a
+// table of test resources put in place of the program's own.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+
+using Bytes = std::vector<unsigned char>;
+
+// A committed stream of tests/images/data, or of resources/ for `Shipped`.
+Bytes ReadTestStream(const std::string& name);
+Bytes ReadShippedStream(const std::string& name);
+
+// A picture decoded by libjpeg alone, with its defaults, from memory.
+struct ReferencePicture {
+  bool decoded = false;
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  Bytes samples;  // rows top first, tightly packed
+};
+ReferencePicture ReferenceDecode(const Bytes& stream);
+
+// RGBA of a colour picture with a grey mask as alpha, as the atlas loader
+// should give it.
+Bytes MergeColorAndMask(const ReferencePicture& color, const ReferencePicture& mask);
+
+// A small four-component (CMYK) stream written with the compression API.
+Bytes EncodeCmyk(int width, int height);
+
+// Where the scan's entropy-coded data starts (just past the first SOS
+// segment), and the offset of every marker before it.
+struct StreamLayout {
+  std::vector<size_t> markerOffsets;
+  size_t scanDataOffset = 0;
+};
+StreamLayout ReadLayout(const Bytes& stream);
+
+// Named streams in exactly-sized heap buffers, so that a read past the end of
+// one is a heap overflow under AddressSanitizer. Registered through the
+// resource seam while the object lives.
+class TestResources {
+ public:
+  TestResources() = default;
+  ~TestResources();
+  TestResources(const TestResources&) = delete;
+  TestResources& operator=(const TestResources&) = delete;
+
+  // Adds a copy of `bytes` under `name` and registers the table again.
+  void Add(const std::string& name, const Bytes& bytes);
+
+ private:
+  struct Entry {
+    std::string name;
+    std::unique_ptr<unsigned char[]> data;
+    size_t size;
+  };
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<platform::EmbeddedResource> table_;
+};
