@@ -1,0 +1,14 @@
+#pragma once
+// The window system as the shell sees it: the real API on Windows, our own
+// Win32-shaped subset over Xlib and GLX on Linux.
+#ifdef _WIN32
+// The shell's strings are narrow: the generic names must mean the A calls.
+#undef UNICODE
+#undef _UNICODE
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include "platform/x11/Win32Subset.h"
+#endif

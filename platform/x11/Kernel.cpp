@@ -1,0 +1,23 @@
+// The process's module, the display mode and sleeping.
+#include <cerrno>
+#include <ctime>
+
+#include "platform/x11/Win32Subset.h"
+
+HMODULE GetModuleHandle(LPCSTR moduleName) {
+  // Only the program itself is a module here: its resources are linked in.
+  static char self;
+  return moduleName ? nullptr : reinterpret_cast<HMODULE>(&self);
+}
+
+LONG ChangeDisplaySettings(DEVMODE*, DWORD) {
+  // The display mode is never changed, so resetting it has nothing to do.
+  return DISP_CHANGE_SUCCESSFUL;
+}
+
+void Sleep(DWORD milliseconds) {
+  timespec wait = {static_cast<time_t>(milliseconds / 1000),
+                   static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}

@@ -1,0 +1,116 @@
+#include "platform/x11/MessageQueue.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+#include <deque>
+
+#include "platform/x11/Connection.h"
+#include "platform/x11/EventTranslation.h"
+#include "platform/x11/WindowClasses.h"
+#include "platform/x11/WindowRecord.h"
+
+// The shell runs on one thread, so one queue serves it.
+namespace platform::x11 {
+namespace {
+
+std::deque<MSG> posted;
+std::deque<MSG> input;
+// Set when a message arrives, cleared by each look at the queue: WaitMessage
+// waits for messages that were not there at the last look.
+bool arrivedSinceLook = false;
+
+DWORD MessageTime() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<DWORD>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG made = {};
+  made.hwnd = window;
+  made.message = message;
+  made.wParam = wParam;
+  made.lParam = lParam;
+  made.time = MessageTime();
+  return made;
+}
+
+bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
+  if (window && message.hwnd != window) return false;
+  if (first == 0 && last == 0) return true;
+  return message.message >= first && message.message <= last;
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!Matches(*it, window, first, last)) continue;
+    *message = *it;
+    if (remove & PM_REMOVE) queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void DiscardFrom(std::deque<MSG>& queue, HWND window) {
+  for (auto it = queue.begin(); it != queue.end();) {
+    it = it->hwnd == window ? queue.erase(it) : it + 1;
+  }
+}
+
+}  // namespace
+
+void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  input.push_back(MakeMessage(window, message, wParam, lParam));
+  arrivedSinceLook = true;
+}
+
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return 0;
+  return record->windowClass->windowProc(window, message, wParam, lParam);
+}
+
+void DiscardMessagesOf(HWND window) {
+  DiscardFrom(posted, window);
+  DiscardFrom(input, window);
+}
+
+}  // namespace platform::x11
+
+namespace x11 = platform::x11;
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window && !x11::FindWindowRecord(window)) return FALSE;
+  x11::posted.push_back(x11::MakeMessage(window, message, wParam, lParam));
+  x11::arrivedSinceLook = true;
+  return TRUE;
+}
+
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+  x11::TranslatePendingEvents();
+  x11::arrivedSinceLook = false;
+  // Posted messages go before input, as on Windows.
+  return x11::TakeFrom(x11::posted, message, window, first, last, remove) ||
+         x11::TakeFrom(x11::input, message, window, first, last, remove);
+}
+
+LRESULT DispatchMessage(const MSG* message) {
+  if (!message || !message->hwnd) return 0;
+  return x11::SendToWindow(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL WaitMessage() {
+  Display* display = x11::Connection();
+  x11::TranslatePendingEvents();
+  while (!x11::arrivedSinceLook) {
+    // Nothing else can post on this one thread: without a display no
+    // message can ever arrive.
+    if (!display) return FALSE;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    if (poll(&connection, 1, -1) < 0 && errno != EINTR) return FALSE;
+    x11::TranslatePendingEvents();
+  }
+  return TRUE;
+}

@@ -1,0 +1,69 @@
+#include "platform/x11/NativeWindow.h"
+
+#include <algorithm>
+
+#include "platform/x11/Connection.h"
+#include "platform/x11/Cursors.h"
+#include "platform/x11/GlContexts.h"
+#include "platform/x11/ScreenSaverSuspension.h"
+#include "platform/x11/WindowManagerHints.h"
+
+namespace platform::x11 {
+
+bool CreateNativeWindow(WindowRecord& record) {
+  Display* display = Connection();
+  if (!display) return false;
+  const int screen = DefaultScreen(display);
+  const Window root = RootWindow(display, screen);
+  Visual* visual = DefaultVisual(display, screen);
+  int depth = DefaultDepth(display, screen);
+  if (record.pixelFormat) {
+    XVisualInfo* info = glXGetVisualFromFBConfig(display, record.pixelFormat);
+    if (!info) return false;
+    visual = info->visual;
+    depth = info->depth;
+    XFree(info);
+  }
+
+  ErrorTrap trap(display);
+  XSetWindowAttributes attributes = {};
+  attributes.colormap = XCreateColormap(display, root, visual, AllocNone);
+  // No background: OpenGL paints every pixel, and the server painting first
+  // would only flicker.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
+  // X has no empty windows; Windows has.
+  const unsigned width = static_cast<unsigned>(std::max(record.width, 1));
+  const unsigned height = static_cast<unsigned>(std::max(record.height, 1));
+  const Window native =
+      XCreateWindow(display, root, record.x, record.y, width, height, 0, depth, InputOutput, visual,
+                    CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+  if (trap.Failed()) {
+    if (native != None) XDestroyWindow(display, native);
+    XFreeColormap(display, attributes.colormap);
+    return false;
+  }
+  record.native = native;
+  record.colormap = attributes.colormap;
+  SetWindowManagerHints(display, record);
+  ApplyCursor(display, record);
+  SuspendScreenSaver(display);
+  return true;
+}
+
+void DestroyNativeWindow(WindowRecord& record) {
+  Display* display = Connection();
+  if (!display || record.native == None) return;
+  if (!record.nativeGone) {
+    UnbindContextsDrawingTo(record.native);
+    XDestroyWindow(display, record.native);
+    ResumeScreenSaver(display);
+  }
+  XFreeColormap(display, record.colormap);
+  XFlush(display);
+  record.native = None;
+  record.colormap = None;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,23 @@
+#pragma once
+// The registered window classes.
+#include <string>
+
+#include "platform/x11/Win32Subset.h"
+
+namespace platform::x11 {
+
+struct ClassRecord {
+  std::string name;
+  HINSTANCE instance;
+  UINT style;
+  WNDPROC windowProc;
+  HCURSOR cursor;
+};
+
+// Class names compare without regard to case, as on Windows.
+const ClassRecord* FindClass(LPCSTR name, HINSTANCE instance);
+
+// The token LoadCursor gives for the standard arrow.
+HCURSOR ArrowCursorHandle();
+
+}  // namespace platform::x11

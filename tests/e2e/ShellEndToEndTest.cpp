@@ -1,0 +1,229 @@
+// The real program in its own Xvfb (no window manager), driven by real key
+// events.
+
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kWindowTimeoutMs = 15000;
+constexpr int kExitTimeoutMs = 10000;
+
+void StartOrFail(ProgramUnderTest& program) {
+  ProgramUnderTest::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  ASSERT_TRUE(program.Start(options));
+}
+
+void ExpectGeometry(ProgramUnderTest& program, Window window, int width, int height) {
+  const ProgramUnderTest::Geometry geometry = program.GeometryOf(window);
+  EXPECT_EQ(geometry.x, 0);
+  EXPECT_EQ(geometry.y, 0);
+  EXPECT_EQ(geometry.width, width);
+  EXPECT_EQ(geometry.height, height);
+}
+
+void ExpectCleanExit(ProgramUnderTest& program) {
+  ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
+  EXPECT_TRUE(program.exitedNormally());
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+void SendWindowManagerClose(Display* display, Window window) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+int ScreenSaverState(Display* display) {
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+  const int state = info->state;
+  XFree(info);
+  return state;
+}
+
+TEST(ShellEndToEnd, FreshStartShowsOneWindowOfTheDesktopsSize) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const Window window = program.WaitForWindow(kWindowTimeoutMs);
+  ASSERT_NE(window, None);
+  EXPECT_EQ(program.Windows().size(), 1u);
+  ExpectGeometry(program, window, kWidth, kHeight);
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+}
+
+TEST(ShellEndToEnd, F1SwitchesToWindowedAndBackWithNewWindows) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const Window first = program.WaitForWindow(kWindowTimeoutMs);
+  ASSERT_NE(first, None);
+
+  program.PressKey(XK_F1);
+  const Window second = program.WaitForWindow(kWindowTimeoutMs, {first});
+  ASSERT_NE(second, None) << "no windowed window after F1";
+  ExpectGeometry(program, second, kWidth - 8, kHeight - 64);
+
+  program.PressKey(XK_F1);
+  const Window third = program.WaitForWindow(kWindowTimeoutMs, {first, second});
+  ASSERT_NE(third, None) << "no third window after F1 again";
+  ExpectGeometry(program, third, kWidth, kHeight);
+  EXPECT_EQ(program.Windows().size(), 1u);
+
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+}
+
+TEST(ShellEndToEnd, EveryWayOfClosingEndsTheProgramCleanly) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramUnderTest&, Window)> close;
+  };
+  const Case cases[] = {
+      {"Escape", [](ProgramUnderTest& p, Window) { p.PressKey(XK_Escape); }},
+      {"Alt+F4", [](ProgramUnderTest& p, Window) { p.PressKey(XK_F4, {XK_Alt_L}); }},
+      {"the window manager's close",
+       [](ProgramUnderTest& p, Window w) { SendWindowManagerClose(p.display(), w); }},
+      {"the window destroyed by another client",
+       [](ProgramUnderTest& p, Window w) {
+         XDestroyWindow(p.display(), w);
+         XFlush(p.display());
+       }},
+      {"Escape in windowed mode",
+       [](ProgramUnderTest& p, Window w) {
+         p.PressKey(XK_F1);
+         ASSERT_NE(p.WaitForWindow(kWindowTimeoutMs, {w}), None);
+         p.PressKey(XK_Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramUnderTest program;
+    StartOrFail(program);
+    const Window window = program.WaitForWindow(kWindowTimeoutMs);
+    ASSERT_NE(window, None);
+    c.close(program, window);
+    ExpectCleanExit(program);
+  }
+}
+
+TEST(ShellEndToEnd, AltWithOtherKeysDoesNotEndTheProgram) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const Window window = program.WaitForWindow(kWindowTimeoutMs);
+  ASSERT_NE(window, None);
+  // Alt+Escape and Alt+F1 are system keys: neither quits nor switches mode.
+  program.PressKey(XK_Escape, {XK_Alt_L});
+  program.PressKey(XK_F1, {XK_Alt_L});
+  EXPECT_FALSE(program.WaitForExit(1000));
+  ASSERT_EQ(program.Windows(), std::vector<Window>{window});
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+}
+
+// The server reports a suspended saver as merely off, so the test lets the
+// saver's timeout run out: it starts only once the program has ended.
+TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRuns) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  Display* display = program.display();
+  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
+  XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
+  XSync(display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(ScreenSaverState(display), ScreenSaverOff) << "the saver started while the program ran";
+
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(ScreenSaverState(display), ScreenSaverOn) << "the saver stayed off after the program";
+}
+
+TEST(ShellEndToEnd, WithoutADisplayTheProgramReportsAndEnds) {
+  const char* displays[] = {"", ":9999"};
+  for (const char* displayName : displays) {
+    SCOPED_TRACE(std::string("DISPLAY=") + displayName);
+    ProgramUnderTest program;
+    ProgramUnderTest::Options options;
+    options.withServer = false;
+    options.display = displayName;
+    ASSERT_TRUE(program.Start(options));
+    ExpectCleanExit(program);
+    EXPECT_NE(program.StandardError().find("Error Creating OpenGL Window"), std::string::npos)
+        << program.StandardError();
+  }
+}
+
+TEST(ShellEndToEnd, KeyFloodAndTinyResizesNeitherCrashNorHang) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const Window first = program.WaitForWindow(kWindowTimeoutMs);
+  ASSERT_NE(first, None);
+
+  // Scene keys, keys nobody uses, the keypad and shifted letters, all at once.
+  const KeySym keys[] = {XK_Left, XK_Right, XK_Down, XK_1, XK_8, XK_m, XK_a, XK_KP_5, XK_space, XK_Up};
+  for (int round = 0; round < 40; ++round) {
+    for (KeySym key : keys) program.SendKey(key, true);
+    for (KeySym key : keys) program.SendKey(key, false);
+  }
+  program.PressKey(XK_q, {XK_Shift_L});
+  XSync(program.display(), False);
+  EXPECT_FALSE(program.WaitForExit(500)) << "the program ended during the flood";
+
+  program.PressKey(XK_F1);
+  const Window windowed = program.WaitForWindow(kWindowTimeoutMs, {first});
+  ASSERT_NE(windowed, None) << "the program stopped answering keys";
+
+  Display* display = program.display();
+  XResizeWindow(display, windowed, kWidth - 8, 1);
+  // X has no window of height 0; a window manager's synthetic notice can
+  // still say so.
+  XEvent notice = {};
+  notice.xconfigure.type = ConfigureNotify;
+  notice.xconfigure.event = windowed;
+  notice.xconfigure.window = windowed;
+  notice.xconfigure.width = kWidth - 8;
+  notice.xconfigure.height = 0;
+  XSendEvent(display, windowed, False, StructureNotifyMask, &notice);
+  XFlush(display);
+  EXPECT_FALSE(program.WaitForExit(1000)) << "the program ended after the resize";
+
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+}
+
+TEST(ShellEndToEnd, LosingTheServerEndsTheProgramWithAMessage) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
+  program.StopServer();
+  ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program outlived its server";
+  EXPECT_TRUE(program.exitedNormally()) << "killed by a signal instead of ending";
+  EXPECT_NE(program.exitCode(), 0);
+  EXPECT_NE(program.StandardError().find("lost the connection to the X server"), std::string::npos)
+      << program.StandardError();
+}
+
+}  // namespace

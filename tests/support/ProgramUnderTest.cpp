@@ -1,0 +1,259 @@
+#include "tests/support/ProgramUnderTest.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+long WindowPid(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 1) {
+    pid = *reinterpret_cast<long*>(data);
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+// Windows of `pid` under `parent`, down through window-manager frames.
+void CollectWindows(Display* display, Window parent, long pid, int depth, std::vector<Window>* found) {
+  Window root = None;
+  Window parentOut = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    if (WindowPid(display, children[i]) == pid) {
+      if (attributes.map_state == IsViewable) found->push_back(children[i]);
+    } else if (depth > 0) {
+      CollectWindows(display, children[i], pid, depth - 1, found);
+    }
+  }
+  if (children) XFree(children);
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+const char* ProgramPath() { return ZINTARA_PROGRAM_PATH; }
+
+ProgramUnderTest::~ProgramUnderTest() {
+  Kill();
+  if (windowManagerPid_ > 0) {
+    kill(windowManagerPid_, SIGTERM);
+    waitpid(windowManagerPid_, nullptr, 0);
+  }
+  StopServer();
+  std::error_code ignored;
+  if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+}
+
+bool ProgramUnderTest::Start(const Options& options) {
+  char pattern[] = "/tmp/zintara-program-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  directory_ = pattern;
+  workingDirectory_ = directory_ + "/run";
+  stderrPath_ = directory_ + "/stderr.txt";
+  mkdir(workingDirectory_.c_str(), 0755);
+
+  std::string displayName = options.display;
+  if (options.withServer) {
+    XvfbServer::Options serverOptions;
+    serverOptions.width = options.width;
+    serverOptions.height = options.height;
+    if (!server_.Start(serverOptions)) return false;
+    displayName = server_.display();
+    // Windows of the program vanish under the test's feet; that is no error.
+    XSetErrorHandler(IgnoreXErrors);
+    display_ = XOpenDisplay(displayName.c_str());
+    if (!display_) {
+      std::fprintf(stderr, "cannot connect to %s\n", displayName.c_str());
+      return false;
+    }
+  }
+
+  if (!options.windowManager.empty() && !StartWindowManager(options.windowManager, displayName)) return false;
+
+  pid_ = fork();
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    if (chdir(workingDirectory_.c_str()) != 0) _exit(126);
+    if (displayName.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", displayName.c_str(), 1);
+    }
+    const int errorFile = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nullFile = open("/dev/null", O_RDWR);
+    dup2(nullFile, STDIN_FILENO);
+    dup2(nullFile, STDOUT_FILENO);
+    dup2(errorFile, STDERR_FILENO);
+    execl(ProgramPath(), ProgramPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return true;
+}
+
+bool ProgramUnderTest::StartWindowManager(const std::string& program, const std::string& displayName) {
+  windowManagerPid_ = fork();
+  if (windowManagerPid_ < 0) return false;
+  if (windowManagerPid_ == 0) {
+    setenv("DISPLAY", displayName.c_str(), 1);
+    const int nullFile = open("/dev/null", O_RDWR);
+    dup2(nullFile, STDOUT_FILENO);
+    dup2(nullFile, STDERR_FILENO);
+    execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ready once it names its check window on the root, as EWMH managers do.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    if (found) return true;
+    Pause();
+  }
+  std::fprintf(stderr, "the window manager %s did not start\n", program.c_str());
+  return false;
+}
+
+void ProgramUnderTest::StopServer() {
+  if (display_) XCloseDisplay(display_);
+  display_ = nullptr;
+  server_.Stop();
+}
+
+double ProgramUnderTest::RunningCpuSeconds() const {
+  if (pid_ <= 0) return -1;
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Fields after the command's closing parenthesis; utime and stime are the
+  // 12th and 13th of them.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::vector<Window> ProgramUnderTest::Windows() {
+  std::vector<Window> found;
+  if (!display_ || pid_ <= 0) return found;
+  XSync(display_, False);
+  CollectWindows(display_, DefaultRootWindow(display_), pid_, 2, &found);
+  return found;
+}
+
+Window ProgramUnderTest::WaitForWindow(int timeoutMs, const std::vector<Window>& notThese) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < deadline) {
+    const std::vector<Window> windows = Windows();
+    if (windows.size() == 1 && std::find(notThese.begin(), notThese.end(), windows[0]) == notThese.end()) {
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(display_, &focus, &revert);
+      if (focus == windows[0]) return windows[0];
+    }
+    Pause();
+  }
+  return None;
+}
+
+ProgramUnderTest::Geometry ProgramUnderTest::GeometryOf(Window window) {
+  Geometry geometry = {0, 0, 0, 0};
+  XWindowAttributes attributes;
+  Window child = None;
+  if (XGetWindowAttributes(display_, window, &attributes)) {
+    geometry.width = attributes.width;
+    geometry.height = attributes.height;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &geometry.x, &geometry.y,
+                          &child);
+  }
+  return geometry;
+}
+
+void ProgramUnderTest::SendKey(KeySym key, bool press) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), press ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
+void ProgramUnderTest::PressKey(KeySym key, std::initializer_list<KeySym> modifiers) {
+  for (KeySym modifier : modifiers) SendKey(modifier, true);
+  SendKey(key, true);
+  SendKey(key, false);
+  for (auto it = modifiers.end(); it != modifiers.begin();) SendKey(*--it, false);
+  XSync(display_, False);
+}
+
+bool ProgramUnderTest::WaitForExit(int timeoutMs) {
+  if (pid_ <= 0) return true;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    rusage usage = {};
+    const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+    if (done == pid_) {
+      exitedNormally_ = WIFEXITED(status);
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      cpuSeconds_ = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                    usage.ru_stime.tv_usec / 1e6;
+      pid_ = -1;
+      return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    Pause();
+  }
+}
+
+std::string ProgramUnderTest::StandardError() const {
+  std::ifstream file(stderrPath_);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void ProgramUnderTest::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  WaitForExit(5000);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/support/XvfbServer.h"
+
+// The real program in a private Xvfb, driven with real X input: it starts
+// the server and the program, finds the program's windows, presses keys
+// through XTest and waits, within a time limit, for the program to end.
+class ProgramUnderTest {
+ public:
+  struct Options {
+    int width = 800;
+    int height = 600;
+    // Without a server the program runs with DISPLAY set to `display`, or
+    // unset when that is empty.
+    bool withServer = true;
+    std::string display;
+    // A window manager to run first (a program on PATH), or none.
+    std::string windowManager;
+  };
+
+  struct Geometry {
+    int x;
+    int y;
+    int width;
+    int height;
+  };
+
+  ProgramUnderTest() = default;
+  // Kills a program still running, then the window manager and the server.
+  ~ProgramUnderTest();
+  ProgramUnderTest(const ProgramUnderTest&) = delete;
+  ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+  // Starts the server (unless told not to) and the program in a fresh
+  // working directory. False with a message on standard error on failure.
+  bool Start(const Options& options);
+  bool Start() { return Start(Options{}); }
+
+  // The test's own connection to the server; null without one.
+  Display* display() const { return display_; }
+  // Closes the test's connection first, so that losing the server is the
+  // program's problem only.
+  void StopServer();
+  pid_t pid() const { return pid_; }
+  // The program's current directory, where its snapshots go.
+  const std::string& workingDirectory() const { return workingDirectory_; }
+
+  // The program's mapped top-level windows, found by their _NET_WM_PID.
+  std::vector<Window> Windows();
+  // Waits until the program shows one window that is none of `notThese`
+  // and has the input focus; None after `timeoutMs`.
+  Window WaitForWindow(int timeoutMs, const std::vector<Window>& notThese = {});
+  Geometry GeometryOf(Window window);
+
+  // A press and release through XTest, with modifiers held around it.
+  void PressKey(KeySym key, std::initializer_list<KeySym> modifiers = {});
+  void SendKey(KeySym key, bool press);
+
+  // True once the program has ended; false after `timeoutMs`.
+  bool WaitForExit(int timeoutMs);
+  bool running() const { return pid_ > 0; }
+  // Valid after WaitForExit returned true.
+  bool exitedNormally() const { return exitedNormally_; }
+  int exitCode() const { return exitCode_; }
+  double cpuSeconds() const { return cpuSeconds_; }
+  // Processor time used so far by the running program; -1 when it is gone.
+  double RunningCpuSeconds() const;
+
+  // What the program wrote to standard error so far.
+  std::string StandardError() const;
+
+  void Kill();
+
+ private:
+  bool StartWindowManager(const std::string& program, const std::string& displayName);
+
+  XvfbServer server_;
+  pid_t windowManagerPid_ = -1;
+  Display* display_ = nullptr;
+  pid_t pid_ = -1;
+  std::string directory_;
+  std::string workingDirectory_;
+  std::string stderrPath_;
+  bool exitedNormally_ = false;
+  int exitCode_ = -1;
+  double cpuSeconds_ = 0;
+};
+
+// The program under test, as built.
+const char* ProgramPath();
