@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# End-to-end test of the Windows program under Wine, in a private Xvfb, with
+# real X key events (XTest through xdotool):
+#   tests/win32/e2e.sh ZINTARA_SCR PROBE_EXE WINE_PREFIX WORK_DIR
+# The prefix is made on first use and reused. Every check looks at what the
+# program did (its window, its files, its exit code), never only at wine's
+# exit code: wine without its 32-bit half exits 0 without running anything.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+scr=$(realpath "$1")
+probe=$(realpath "$2")
+export WINEPREFIX=$3
+work=$4
+export WINEARCH=win32 WINEDEBUG=-all
+# No mono or gecko installers while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+width=1024
+height=768
+
+passed=0
+xvfbPid=""
+saverPid=""
+rm -rf "$work"
+mkdir -p "$work/run"
+
+cleanup() {
+  if [ -n "$saverPid" ] && kill -0 "$saverPid" 2> /dev/null; then kill "$saverPid" 2> /dev/null || true; fi
+  # Ends what is left of this prefix's Wine session (its desktop process).
+  if [ -n "$xvfbPid" ]; then wineserver -k 2> /dev/null || true; fi
+  if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/saver.out "$work"/saver.err; do
+    if [ -s "$log" ]; then
+      echo "--- $log"
+      tail -n 40 "$log"
+    fi
+  done
+  echo "win32 e2e: $passed passed, 1 failed"
+  exit 1
+}
+
+pass() {
+  passed=$((passed + 1))
+  echo "ok - $*"
+}
+
+# Retries a command every 0.1 s for up to $1 seconds.
+waitFor() {
+  local tenths=$(($1 * 10))
+  shift
+  while ! "$@" > /dev/null 2>&1; do
+    tenths=$((tenths - 1))
+    [ "$tenths" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+startXvfb() {
+  Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+  xvfbPid=$!
+  waitFor 10 grep -q '^[0-9]*$' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -n 1 "$work/display")
+}
+
+ensurePrefix() {
+  [ -f "$WINEPREFIX/.zintara-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot -i > "$work/wineboot.log" 2>&1 || fail "wineboot could not make $WINEPREFIX: $(tail -n 5 "$work/wineboot.log")"
+  # Unmanaged windows: without a window manager, destroying a managed
+  # window stalls for two seconds.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >> "$work/wineboot.log" 2>&1 ||
+    fail "could not set Managed=N"
+  wineserver -w
+  touch "$WINEPREFIX/.zintara-ready"
+}
+
+# The saver's top-level X window: the viewable one named "Zintara".
+saverWindow() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Zintara$' 2> /dev/null); do
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# "W H X Y" of an X window in root coordinates.
+xGeometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w, h, x, y}'
+}
+
+probeClient() {
+  (cd "$work/run" && wine "$probe" client 2> /dev/null | tr -d '\r')
+}
+
+saverRunning() { kill -0 "$saverPid" 2> /dev/null; }
+
+# Keys go through XTest to the focused window, as a keyboard would send them.
+pressKey() {
+  local id
+  id=$(saverWindow) || fail "no saver window to send $1 to"
+  xdotool windowfocus "$id" 2> /dev/null || true
+  sleep 0.2
+  xdotool key "$1"
+}
+
+# Waits until a window other than $1 (or any, when $1 is empty) is viewable.
+newWindowAfter() {
+  local old=$1 id
+  id=$(saverWindow) || return 1
+  [ "$id" != "$old" ] || return 1
+  echo "$id"
+}
+
+snapshotComplete() { pngcheck -q "$1"; }
+
+checkFullscreen() {
+  local what=$1 id geometry client
+  id=$(saverWindow) || fail "$what: no viewable window named Zintara"
+  geometry=$(xGeometry "$id")
+  [ "$geometry" = "$width $height 0 0" ] || fail "$what: X window is $geometry, expected $width $height 0 0"
+  client=$(probeClient)
+  [ "$(echo "$client" | head -n 1)" = "client $width $height" ] || fail "$what: probe says '$client'"
+  pass "$what: fullscreen ${width}x${height} at 0,0 (X window $id; $(echo "$client" | tr '\n' ' '))"
+}
+
+startXvfb
+ensurePrefix
+pass "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
+
+# The program reads no command line; it starts fullscreen at the desktop size.
+started=$(date +%s.%N)
+(cd "$work/run" && exec wine "$scr" > "$work/saver.out" 2> "$work/saver.err") &
+saverPid=$!
+waitFor 60 saverWindow || fail "no window named Zintara appeared (is wine32 installed?)"
+mapped=$(date +%s.%N)
+saverRunning || fail "the program ended by itself"
+checkFullscreen "start"
+echo "   window viewable $(awk "BEGIN {printf \"%.2f\", $mapped - $started}") s after launch"
+
+# P writes a snapshot of the frame; its chunks, texts and pixels are checked.
+first="$work/run/snap_${width}_x_${height}_1.png"
+pressKey p
+waitFor 30 snapshotComplete "$first" || fail "P wrote no complete $first"
+pngcheck -v "$first" > "$work/pngcheck.txt" || fail "pngcheck: $(cat "$work/pngcheck.txt")"
+# One IDAT stands for the run of them.
+order=$(awk '$1 == "chunk" { if ($2 != "IDAT" || last != "IDAT") print $2; last = $2 }' "$work/pngcheck.txt" | tr '\n' ' ')
+[ "$order" = "IHDR tEXt tEXt zTXt IDAT IEND " ] || fail "pngcheck chunk order: $order"
+python3 "$here/check_snapshot.py" "$first" "$width" "$height" > "$work/check1.txt" || fail "$(cat "$work/check1.txt")"
+pass "P: $(basename "$first"): chunks $order; $(grep -E '^(lit|logo)' "$work/check1.txt" | tr '\n' ';')"
+
+# F1: a windowed pass with the client area 8 narrower and 64 lower.
+old=$(saverWindow)
+pressKey F1
+waitFor 20 newWindowAfter "$old" || fail "F1 made no new window"
+waitFor 10 sh -c "[ \"\$(cd '$work/run' && wine '$probe' client 2> /dev/null | head -n 1 | tr -d '\r')\" = 'client $((width - 8)) $((height - 64))' ]" ||
+  fail "F1: windowed client area is '$(probeClient | head -n 1)', expected $((width - 8)) x $((height - 64))"
+saverRunning || fail "the program ended after F1"
+pass "F1: windowed, $(probeClient | tr '\n' ' ')"
+
+# F1 again: fullscreen once more, in a third window.
+old=$(saverWindow)
+pressKey F1
+waitFor 20 newWindowAfter "$old" || fail "the second F1 made no new window"
+waitFor 10 sh -c "[ \"\$(cd '$work/run' && wine '$probe' client 2> /dev/null | head -n 1 | tr -d '\r')\" = 'client $width $height' ]" ||
+  fail "the second F1 gave '$(probeClient | head -n 1)'"
+checkFullscreen "F1 again"
+
+# The system's screen-saver and monitor power-down commands are swallowed:
+# the program goes on running and still answers P.
+answer=$(cd "$work/run" && wine "$probe" syscommands 2> /dev/null | tr -d '\r') || fail "probe syscommands: $answer"
+[ "$answer" = "screensave 0 monitorpower 0" ] || fail "the window procedure answered '$answer' to the system commands"
+sleep 1
+saverRunning || fail "the program ended after SC_SCREENSAVE / SC_MONITORPOWER"
+saverWindow > /dev/null || fail "the window went away after SC_SCREENSAVE / SC_MONITORPOWER"
+second="$work/run/snap_${width}_x_${height}_2.png"
+pressKey p
+waitFor 30 snapshotComplete "$second" || fail "after the system commands P wrote no complete $second"
+python3 "$here/check_snapshot.py" "$second" "$width" "$height" > "$work/check2.txt" || fail "$(cat "$work/check2.txt")"
+pass "SC_SCREENSAVE and SC_MONITORPOWER swallowed ($answer); P still writes $(basename "$second")"
+
+# Escape ends the program with exit code 0.
+pressKey Escape
+waitFor 20 sh -c "! kill -0 $saverPid 2> /dev/null" || fail "Escape did not end the program"
+rc=0
+wait "$saverPid" || rc=$?
+saverPid=""
+[ "$rc" = 0 ] || fail "exit code $rc after Escape"
+saverWindow > /dev/null && fail "a Zintara window is still shown after Escape"
+pass "Escape: the program ended with exit code 0"
+
+# The JPEG and PNG libraries report errors and warnings on standard error.
+[ ! -s "$work/saver.err" ] || fail "the program wrote to standard error"
+pass "nothing on standard error: the streams decoded and the snapshots were written without a library message"
+
+echo "win32 e2e: $passed passed, 0 failed"

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Start-up time of the saver, measured the same way for the Windows program
+# under Wine and for the Linux program:
+#   tools/win32/startup-time.sh RUNS COMMAND [ARGS...]
+# Each run starts COMMAND in a private 1024x768 Xvfb and takes the time until
+# its window named "Zintara" is viewable, and until the snapshot asked for
+# with P at that moment is complete on disk (the first frame read back).
+# Under Wine, set WINEPREFIX and WINEARCH as for the test; the Wine session is
+# ended between runs, so every run starts Wine anew. Prints one line per run
+# and the medians.
+set -euo pipefail
+runs=$1
+shift
+work=$(mktemp -d)
+xvfbPid=""
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2> /dev/null || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2> /dev/null || true; fi
+  if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
+xvfbPid=$!
+while ! grep -q '^[0-9]*$' "$work/display" 2> /dev/null; do sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display")
+
+now() { date +%s.%N; }
+# Polls every 10 ms; a run that takes a minute is a failure.
+waitFor() {
+  local left=6000
+  while ! "$@" > /dev/null 2>&1; do
+    left=$((left - 1))
+    [ "$left" -gt 0 ] || { echo "timed out waiting for: $*" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+saverWindow() { xdotool search --onlyvisible --name '^Zintara$' | head -n 1 | grep -q .; }
+elapsed() { awk "BEGIN {printf \"%.3f\", $2 - $1}"; }
+
+for run in $(seq "$runs"); do
+  rm -rf "$work/run"
+  mkdir -p "$work/run"
+  start=$(now)
+  (cd "$work/run" && exec "$@" > /dev/null 2>&1) &
+  pid=$!
+  waitFor saverWindow
+  mapped=$(now)
+  id=$(xdotool search --onlyvisible --name '^Zintara$' | head -n 1)
+  xdotool windowfocus "$id" 2> /dev/null || true
+  xdotool key p
+  waitFor pngcheck -q "$work/run/snap_1024_x_768_1.png"
+  snapped=$(now)
+  xdotool key Escape
+  wait "$pid" || true
+  pid=""
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2> /dev/null || true; fi
+  echo "run $run: window $(elapsed "$start" "$mapped") s, first snapshot $(elapsed "$start" "$snapped") s"
+done | tee "$work/runs.txt"
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+echo "median: window $(awk '{print $4}' "$work/runs.txt" | median) s, first snapshot $(awk '{print $8}' "$work/runs.txt" | median) s"
