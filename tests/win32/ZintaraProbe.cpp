@@ -1,9 +1,12 @@
 // A tiny Win32 console helper for the end-to-end test under Wine. It finds the
 // saver's window by its class, "OpenGL", and either reports its geometry or
-// sends it the system commands that the saver must swallow.
-//   ZintaraProbe client       prints "client W H" and "window L T R B"
-//   ZintaraProbe syscommands  sends SC_SCREENSAVE and SC_MONITORPOWER
-// Exits 0 on success, 1 when there is no such window, 2 on a bad argument.
+// sends it the system commands that the saver must swallow; or it reads what
+// the system's shell reads from the program file.
+//   ZintaraProbe client          prints "client W H" and "window L T R B"
+//   ZintaraProbe syscommands     sends SC_SCREENSAVE and SC_MONITORPOWER
+//   ZintaraProbe resources FILE  prints string 1 and the sizes of icon group 1
+// Exits 0 on success, 1 when there is no such window or resource, 2 on a bad
+// argument.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,9 +33,31 @@ int SendSystemCommands(HWND window) {
   return 0;
 }
 
+// The description and the icon, as the screen-saver settings list them.
+int ReportShellResources(const char* file) {
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  char description[128] = {};
+  int length = LoadStringA(module, 1, description, sizeof description);
+  std::printf("description %s\n", length > 0 ? description : "(none)");
+  // Each icon the group names, as "WxH".
+  HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
+  const BYTE* entries = group ? static_cast<const BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
+  std::printf("icons");
+  if (entries) {
+    // GRPICONDIR: reserved, type, count, then 14-byte entries led by width and height.
+    int count = entries[4] | entries[5] << 8;
+    for (int i = 0; i < count; ++i) std::printf(" %dx%d", entries[6 + 14 * i], entries[7 + 14 * i]);
+  }
+  std::printf("\n");
+  FreeLibrary(module);
+  return length > 0 && entries ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportShellResources(argv[2]);
   if (argc != 2) return 2;
   HWND window = FindWindowA("OpenGL", nullptr);
   if (!window) {

@@ -134,6 +134,13 @@ startXvfb
 ensurePrefix
 pass "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
 
+# What the system's shell lists: the description (string 1) and icon group 1.
+shellResources=$(cd "$(dirname "$scr")" && wine "$probe" resources "$(basename "$scr")" 2> /dev/null | tr -d '\r') ||
+  fail "the probe found no string 1 or icon group 1: $shellResources"
+[ "$shellResources" = "$(printf 'description Zintara screen saver\nicons 32x32 16x16')" ] ||
+  fail "shell resources: $shellResources"
+pass "string 1 \"Zintara screen saver\", icon group 1 with 32x32 and 16x16"
+
 # The program reads no command line; it starts fullscreen at the desktop size.
 started=$(date +%s.%N)
 (cd "$work/run" && exec wine "$scr" > "$work/saver.out" 2> "$work/saver.err") &
