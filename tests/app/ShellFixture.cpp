@@ -1,0 +1,171 @@
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include "tests/app/ShellFixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/ShellState.h"
+#include "platform/x11/TestSeams.h"
+#include "scene/KaleidoscopeScene.h"
+
+std::vector<ShellFixture::DefWindowProcCall> ShellFixture::defWindowProcCalls;
+
+namespace {
+
+void RecordDefWindowProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  ShellFixture::defWindowProcCalls.push_back({message, wParam});
+}
+
+HINSTANCE TestInstance() { return GetModuleHandle(nullptr); }
+
+}  // namespace
+
+void ShellFixture::SetUp() {
+  // Snapshots land in the current directory: keep them out of the tree.
+  char pattern[] = "/tmp/zintara-shell-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  directory_ = pattern;
+  char previous[PATH_MAX];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  previousDirectory_ = previous;
+  ASSERT_EQ(chdir(directory_.c_str()), 0);
+
+  application.windowClass = {TestInstance(), "OpenGL"};
+  ASSERT_EQ(RegisterWindowClass(application.windowClass), 1);
+  GetWindowRect(GetDesktopWindow(), &application.desktopRect);
+  window.width = application.desktopRect.right - application.desktopRect.left;
+  window.height = application.desktopRect.bottom - application.desktopRect.top;
+  window.classInfo = &application.windowClass;
+  window.title = "Zintara";
+  window.bitsPerPixel = 32;
+  currentWindow = &window;
+  keepRunning = 1;
+  fullscreenRequested = 1;
+  defWindowProcCalls.clear();
+  platform::x11::SetDefWindowProcObserverForTest(RecordDefWindowProc);
+}
+
+void ShellFixture::TearDown() {
+  platform::x11::SetDefWindowProcObserverForTest(nullptr);
+  delete window.scene;
+  window.scene = nullptr;
+  DestroyGlWindow(window);
+  UnregisterClass("OpenGL", TestInstance());
+  currentWindow = nullptr;
+  if (!previousDirectory_.empty()) {
+    EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void ShellFixture::MakeWindow(int fullscreen) {
+  window.fullscreen = fullscreen;
+  ASSERT_EQ(CreateGlWindow(window), 1);
+}
+
+void ShellFixture::MakeScene() {
+  window.scene = KaleidoscopeScene::Create(window.width, window.height);
+  ASSERT_NE(window.scene, nullptr);
+}
+
+void ShellFixture::StartWindowedPass() {
+  MakeWindow(0);
+  MakeScene();
+  TakeMessages();
+  defWindowProcCalls.clear();
+}
+
+std::vector<MSG> ShellFixture::TakeMessages() {
+  std::vector<MSG> messages;
+  MSG message;
+  while (PeekMessage(&message, window.hwnd, 0, 0, PM_REMOVE)) messages.push_back(message);
+  return messages;
+}
+
+std::vector<UINT> ShellFixture::TakeMessageNumbers() {
+  std::vector<UINT> numbers;
+  for (const MSG& message : TakeMessages()) numbers.push_back(message.message);
+  return numbers;
+}
+
+int ShellFixture::CursorCount() {
+  ShowCursor(TRUE);
+  return ShowCursor(FALSE);
+}
+
+std::thread CloseFromAnotherClientLater(unsigned long native, int delayMs) {
+  return std::thread([native, delayMs] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = native;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, native, False, NoEventMask, &event);
+    XCloseDisplay(display);
+  });
+}
+
+namespace {
+
+Window FindViewableWindowNamed(Display* display, const char* title) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = None;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count && found == None; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+        XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+      found = children[i];
+    }
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::thread DismissErrorBoxWhenShown(bool* seen) {
+  *seen = false;
+  return std::thread([seen] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const Window box = FindViewableWindowNamed(display, "Error");
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(display, &focus, &revert);
+      if (box != None && focus == box) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), False, CurrentTime);
+        XSync(display, False);
+        *seen = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XCloseDisplay(display);
+  });
+}

@@ -1,0 +1,206 @@
+// The Win32-shaped layer over X as the shell relies on it: real key events
+// become key messages, the window manager's doings become size and close
+// messages, the cursor follows its display count, and the screen saver is
+// held off while a window exists.
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/x11/TestSeams.h"
+#include "tests/app/ShellFixture.h"
+
+namespace {
+
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+constexpr LPARAM kWasDown = LPARAM{1} << 30;
+constexpr LPARAM kReleased = LPARAM(DWORD{1} << 31);
+
+// The test's own connection, as another client would be.
+class OtherClient {
+ public:
+  OtherClient() : display_(XOpenDisplay(nullptr)) {}
+  ~OtherClient() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Display* display() const { return display_; }
+
+  void Key(KeySym key, bool press) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), press ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  void Tap(KeySym key) {
+    Key(key, true);
+    Key(key, false);
+  }
+  int ScreenSaverState() {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info);
+    const int state = info->state;
+    XFree(info);
+    return state;
+  }
+
+ private:
+  Display* display_;
+};
+
+class X11LayerTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    ASSERT_NE(client.display(), nullptr);
+    MakeWindow(0);
+    native = platform::x11::NativeWindowForTest(window.hwnd);
+    WaitForFocus();
+    TakeMessages();
+  }
+
+  // Without a window manager the layer takes the focus once the window is
+  // mapped, which it learns while messages are looked at.
+  void WaitForFocus() {
+    for (int i = 0; i < 500; ++i) {
+      TakeMessages();
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(client.display(), &focus, &revert);
+      if (focus == native) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the window never got the focus";
+  }
+
+  // Messages that arrive within `ms`, taken as they come.
+  std::vector<MSG> MessagesWithin(int ms) {
+    std::vector<MSG> all;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const MSG& message : TakeMessages()) all.push_back(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return all;
+  }
+
+  OtherClient client;
+  unsigned long native = 0;
+};
+
+TEST_F(X11LayerTest, KeyEventsBecomeKeyMessagesWithWindowsCodes) {
+  client.Tap(XK_Escape);
+  client.Key(XK_Shift_L, true);
+  client.Tap(XK_p);
+  client.Key(XK_Shift_L, false);
+  client.Tap(XK_KP_5);
+  client.Key(XK_Alt_L, true);
+  client.Tap(XK_m);
+  client.Key(XK_Alt_L, false);
+
+  struct Expected {
+    UINT message;
+    WPARAM code;
+    bool alt;
+  };
+  const Expected expected[] = {
+      {WM_KEYDOWN, VK_ESCAPE, false}, {WM_KEYUP, VK_ESCAPE, false}, {WM_KEYDOWN, VK_SHIFT, false},
+      {WM_KEYDOWN, 0x50, false},      {WM_KEYUP, 0x50, false},      {WM_KEYUP, VK_SHIFT, false},
+      {WM_KEYDOWN, 0x0C, false},      {WM_KEYUP, 0x0C, false},      {WM_SYSKEYDOWN, VK_MENU, true},
+      {WM_SYSKEYDOWN, 0x4D, true},    {WM_SYSKEYUP, 0x4D, true},    {WM_SYSKEYUP, VK_MENU, true},
+  };
+  const std::vector<MSG> messages = MessagesWithin(300);
+  ASSERT_EQ(messages.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "message " << i);
+    EXPECT_EQ(messages[i].message, expected[i].message);
+    EXPECT_EQ(messages[i].wParam, expected[i].code);
+    EXPECT_EQ((messages[i].lParam & kAltDown) != 0, expected[i].alt);
+    const bool release = expected[i].message == WM_KEYUP || expected[i].message == WM_SYSKEYUP;
+    EXPECT_EQ((messages[i].lParam & kReleased) != 0, release);
+    EXPECT_EQ(messages[i].lParam & 0xFFFF, 1) << "repeat count";
+  }
+}
+
+TEST_F(X11LayerTest, AHeldKeyRepeatsAsKeyDownsWithOneKeyUp) {
+  client.Key(XK_p, true);
+  std::vector<MSG> messages = MessagesWithin(1200);
+  client.Key(XK_p, false);
+  for (const MSG& message : MessagesWithin(200)) messages.push_back(message);
+
+  ASSERT_GE(messages.size(), 3u) << "the server did not repeat the key";
+  for (size_t i = 0; i + 1 < messages.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "message " << i);
+    EXPECT_EQ(messages[i].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[i].wParam, 0x50u);
+    // Repeats say the key was down already.
+    EXPECT_EQ((messages[i].lParam & kWasDown) != 0, i > 0);
+  }
+  EXPECT_EQ(messages.back().message, WM_KEYUP);
+}
+
+TEST_F(X11LayerTest, AResizeFromOutsideBecomesWmSize) {
+  XResizeWindow(client.display(), native, 300, 200);
+  XSync(client.display(), False);
+  const std::vector<MSG> messages = MessagesWithin(300);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_SIZE);
+  EXPECT_EQ(messages[0].wParam, SIZE_RESTORED);
+  EXPECT_EQ(LOWORD(messages[0].lParam), 300);
+  EXPECT_EQ(HIWORD(messages[0].lParam), 200);
+}
+
+TEST_F(X11LayerTest, AWindowDestroyedByAnotherClientIsClosed) {
+  XDestroyWindow(client.display(), native);
+  XSync(client.display(), False);
+  const std::vector<MSG> messages = MessagesWithin(300);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_CLOSE);
+  // The rest of the pass still works on what is left.
+  EXPECT_FALSE(SwapBuffers(window.hdc));
+  EXPECT_EQ(DestroyGlWindow(window), 1);
+  EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+}
+
+TEST_F(X11LayerTest, TheCursorCountWorksAsOnWindows) {
+  const int counts[] = {ShowCursor(FALSE), ShowCursor(FALSE), ShowCursor(TRUE),
+                        ShowCursor(TRUE),  ShowCursor(TRUE),  ShowCursor(FALSE)};
+  EXPECT_EQ(std::vector<int>(counts, counts + 6), (std::vector<int>{-1, -2, -1, 0, 1, 0}));
+}
+
+TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
+  XSetScreenSaver(client.display(), 1, 0, DontPreferBlanking, AllowExposures);
+  XForceScreenSaver(client.display(), ScreenSaverReset);
+  XSync(client.display(), False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  EXPECT_EQ(client.ScreenSaverState(), ScreenSaverOff) << "started under a window";
+  // Our connection stays open: only the layer's own restore lets it start.
+  DestroyGlWindow(window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  EXPECT_EQ(client.ScreenSaverState(), ScreenSaverOn) << "still held off after the window went";
+  XForceScreenSaver(client.display(), ScreenSaverReset);
+  XSetScreenSaver(client.display(), 600, 600, DefaultBlanking, DefaultExposures);
+  XSync(client.display(), False);
+}
+
+TEST_F(X11LayerTest, ThePixelFormatIsTheClosestEvenWithoutStereo) {
+  PIXELFORMATDESCRIPTOR wanted = {};
+  wanted.nSize = sizeof wanted;
+  wanted.nVersion = 1;
+  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_STEREO;
+  wanted.cColorBits = 32;
+  wanted.cDepthBits = 16;
+  const int withStereo = ChoosePixelFormat(window.hdc, &wanted);
+  wanted.dwFlags &= ~PFD_STEREO;
+  EXPECT_NE(withStereo, 0);
+  EXPECT_EQ(withStereo, ChoosePixelFormat(window.hdc, &wanted));
+  // A window's format is set once.
+  EXPECT_FALSE(SetPixelFormat(window.hdc, withStereo + 1, &wanted));
+}
+
+}  // namespace
