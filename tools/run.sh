@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds into build/ and runs the screen saver: on
+# $DISPLAY when there is a usable one; otherwise in a private Xvfb for a few
+# seconds, with one snapshot taken by pressing P.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/install-deps.sh
+tools/build.sh build
+program="$root/build/zintara"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "Running on $DISPLAY: Escape quits, F1 switches the window mode, P saves a snapshot here."
+  exec "$program"
+fi
+
+work=$(mktemp -d)
+xvfbPid=""
+programPid=""
+cleanup() {
+  if [ -n "$programPid" ] && kill -0 "$programPid" 2>/dev/null; then kill "$programPid" 2>/dev/null || true; fi
+  if [ -n "$xvfbPid" ]; then
+    kill "$xvfbPid" 2>/dev/null || true
+    wait "$xvfbPid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "No usable display: starting a private Xvfb."
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfbPid=$!
+for _ in $(seq 100); do
+  grep -q . "$work/display" 2>/dev/null && break
+  sleep 0.1
+done
+number=$(head -n 1 "$work/display" 2>/dev/null || true)
+if [ -z "$number" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+
+mkdir "$work/run"
+(cd "$work/run" && exec "$program") 2>"$work/program.log" &
+programPid=$!
+sleep 3
+if ! kill -0 "$programPid" 2>/dev/null; then
+  echo "The program ended early:" >&2
+  cat "$work/program.log" >&2
+  exit 1
+fi
+echo "The program runs on $DISPLAY; pressing P for a snapshot."
+xdotool key p
+sleep 2
+xdotool key Escape
+for _ in $(seq 50); do
+  kill -0 "$programPid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+if kill -0 "$programPid" 2>/dev/null; then
+  echo "The program did not end on Escape; stopping it." >&2
+  kill "$programPid"
+  status=1
+fi
+wait "$programPid" || status=$?
+programPid=""
+echo "The program ended with exit code $status."
+[ -s "$work/program.log" ] && { echo "It wrote:"; cat "$work/program.log"; }
+
+shopt -s nullglob
+snapshots=("$work"/run/snap_*.png)
+if [ ${#snapshots[@]} -eq 0 ]; then
+  echo "No snapshot was written."
+  exit "$status"
+fi
+for snapshot in "${snapshots[@]}"; do
+  cp "$snapshot" "$root/build/"
+  echo "Snapshot: $root/build/$(basename "$snapshot")"
+done
+exit "$status"
