@@ -1,4 +1,4 @@
-#include "tests/sprites/GlSceneFixture.h"
+#include "tests/sprites/DrivenScene.h"
 
 #include "platform/PerformanceCounter.h"
 #include "platform/Runtime.h"
@@ -14,8 +14,7 @@ int64_t ReadCalendar() { return calendarNow; }
 
 }  // namespace
 
-void GlSceneFixture::OpenScene(int width, int height, int64_t calendarSeconds) {
-  ASSERT_TRUE(window.Open(width, height));
+void DrivenScene::Create(int width, int height, int64_t calendarSeconds) {
   frameClock = FrameClock{};
   patternTransition = PatternTransition{};
   calendarNow = calendarSeconds;
@@ -25,22 +24,13 @@ void GlSceneFixture::OpenScene(int width, int height, int64_t calendarSeconds) {
   scene.reset(KaleidoscopeScene::Create(width, height));
 }
 
-void GlSceneFixture::TearDown() {
-  scene.reset();  // while its context is still current
-  window.Close();
-  platform::SetCalendarSourceForTest(nullptr);
-  platform::SetPerformanceCounterForTest(nullptr, 0);
-}
-
-void GlSceneFixture::RenderAt(int64_t ms, uint32_t options) {
+void DrivenScene::RenderAt(int64_t ms, uint32_t options) {
   counterMs = ms;
   scene->RenderFrame(options);
 }
 
-Frame GlSceneFixture::ReadFrame() const {
-  Frame frame;
-  frame.width = window.width();
-  frame.height = window.height();
-  frame.rgba = window.ReadBackBuffer();
-  return frame;
+void DrivenScene::Release() {
+  scene.reset();
+  platform::SetCalendarSourceForTest(nullptr);
+  platform::SetPerformanceCounterForTest(nullptr, 0);
 }
