@@ -87,7 +87,8 @@ TEST_F(LoadersTest, AlphaImageKeepsTheStreamsOwnComponents) {
   }
 }
 
-TEST_F(LoadersTest, TextureCoordinateZeroIsThePicturesTopLeft) {
+// Texture row 0, where t = 0, must be the picture's top row: no row is flipped.
+TEST_F(LoadersTest, TextureRowZeroIsThePicturesTopRow) {
   TestResources resources;
   const Bytes color = ReadTestStream("colour_420.jpg");
   const Bytes mask = ReadTestStream("mask.jpg");
@@ -96,12 +97,12 @@ TEST_F(LoadersTest, TextureCoordinateZeroIsThePicturesTopLeft) {
   TextureImage image = {};
   ASSERT_TRUE(LoadColorWithMask(image, "COLOR", "MASK"));
   const Bytes expected = MergeColorAndMask(ReferenceDecode(color), ReferenceDecode(mask));
-  const size_t bottomLeft = static_cast<size_t>(image.height - 1) * image.width * 4;
+  const Bytes texture = ReadTexture(image.glName, GL_RGBA);
   // The picture's green rises from its top row to its bottom row.
-  EXPECT_EQ(SampleTexel(*window, image.glName, image, 0, 0), Bytes(&expected[0], &expected[4]));
-  EXPECT_EQ(SampleTexel(*window, image.glName, image, 0, image.height - 1),
-            Bytes(&expected[bottomLeft], &expected[bottomLeft + 4]));
-  EXPECT_LT(expected[1] + 100, expected[bottomLeft + 1]);
+  EXPECT_LT(expected[1] + 100, PictureRow(expected, image.width, 4, image.height - 1)[1]);
+  EXPECT_EQ(PictureRow(texture, image.width, 4, 0), PictureRow(expected, image.width, 4, 0));
+  EXPECT_EQ(PictureRow(texture, image.width, 4, image.height - 1),
+            PictureRow(expected, image.width, 4, image.height - 1));
 }
 
 TEST_F(LoadersTest, AMissingFirstStreamLeavesTheImageUntouched) {

@@ -20,14 +20,12 @@ TEST_F(ShippedStreamsTest, AtlasIsTheColourPictureWithTheMaskAsAlpha) {
   const ReferencePicture mask = ReferenceDecode(ReadShippedStream("atlas_mask.jpg"));
   ASSERT_TRUE(color.decoded && mask.decoded);
   const Bytes expected = MergeColorAndMask(color, mask);
-  EXPECT_TRUE(ReadTexture(image.glName, GL_RGBA) == expected);
+  const Bytes texture = ReadTexture(image.glName, GL_RGBA);
+  EXPECT_TRUE(texture == expected) << "texture differs from the plain decode";
 
-  // t = 0 is the top row: sample the top-left and bottom-left texels.
-  const size_t bottomLeft = static_cast<size_t>(1023) * 1024 * 4;
-  EXPECT_EQ(SampleTexel(*window, image.glName, image, 0, 0), Bytes(&expected[0], &expected[4]));
-  EXPECT_EQ(SampleTexel(*window, image.glName, image, 0, 1023),
-            Bytes(&expected[bottomLeft], &expected[bottomLeft + 4]));
-  EXPECT_NE(Bytes(&expected[0], &expected[4]), Bytes(&expected[bottomLeft], &expected[bottomLeft + 4]));
+  // Texture row 0 (t = 0) is the picture's top row, which differs from its bottom row.
+  EXPECT_EQ(PictureRow(texture, 1024, 4, 0), PictureRow(expected, 1024, 4, 0));
+  EXPECT_NE(PictureRow(expected, 1024, 4, 0), PictureRow(expected, 1024, 4, 1023));
 }
 
 TEST_F(ShippedStreamsTest, LogoIsAnAlphaTexture) {
