@@ -76,7 +76,7 @@ ProgramUnderTest::~ProgramUnderTest() {
   if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
 }
 
-bool ProgramUnderTest::Start(const Options& options) {
+bool ProgramUnderTest::StartServer(const Options& options) {
   char pattern[] = "/tmp/zintara-program-XXXXXX";
   if (!mkdtemp(pattern)) return false;
   directory_ = pattern;
@@ -100,8 +100,13 @@ bool ProgramUnderTest::Start(const Options& options) {
     }
   }
 
-  if (!options.windowManager.empty() && !StartWindowManager(options.windowManager, displayName)) return false;
+  displayName_ = displayName;
+  return options.windowManager.empty() || StartWindowManager(options.windowManager, displayName);
+}
 
+bool ProgramUnderTest::StartProgram() {
+  const std::string& displayName = displayName_;
+  startTime_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {

@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -39,8 +40,14 @@ class ProgramUnderTest {
 
   // Starts the server (unless told not to) and the program in a fresh
   // working directory. False with a message on standard error on failure.
-  bool Start(const Options& options);
+  bool Start(const Options& options) { return StartServer(options) && StartProgram(); }
   bool Start() { return Start(Options{}); }
+  // The same in two steps, for tests that watch the server before the
+  // program connects.
+  bool StartServer(const Options& options);
+  bool StartProgram();
+  // When StartProgram started the program.
+  std::chrono::steady_clock::time_point startTime() const { return startTime_; }
 
   // The test's own connection to the server; null without one.
   Display* display() const { return display_; }
@@ -87,6 +94,8 @@ class ProgramUnderTest {
   std::string directory_;
   std::string workingDirectory_;
   std::string stderrPath_;
+  std::string displayName_;
+  std::chrono::steady_clock::time_point startTime_;
   bool exitedNormally_ = false;
   int exitCode_ = -1;
   double cpuSeconds_ = 0;

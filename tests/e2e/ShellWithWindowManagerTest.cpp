@@ -1,0 +1,163 @@
+// The real program under a real window manager: fullscreen and windowed
+// through the manager's own means, minimising that stops the frames, and the
+// manager's close.
+
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kTimeoutMs = 15000;
+constexpr const char* kWindowManager = "openbox";
+
+bool OnPath(const char* program) {
+  const std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::vector<Atom> AtomList(Display* display, Window window, const char* property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Atom> atoms;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_ATOM) {
+    const Atom* values = reinterpret_cast<const Atom*>(data);
+    atoms.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return atoms;
+}
+
+bool HasState(Display* display, Window window, const char* state) {
+  const std::vector<Atom> states = AtomList(display, window, "_NET_WM_STATE");
+  return std::find(states.begin(), states.end(), XInternAtom(display, state, False)) != states.end();
+}
+
+void SendToRoot(Display* display, Window window, const char* message, long first) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, message, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[2] = 1;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+}
+
+// The processor time the program uses over `ms`.
+double CpuOver(ProgramUnderTest& program, int ms) {
+  const double start = program.RunningCpuSeconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return program.RunningCpuSeconds() - start;
+}
+
+class ShellWithWindowManager : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath(kWindowManager)) GTEST_SKIP() << kWindowManager << " is not installed";
+    ProgramUnderTest::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.windowManager = kWindowManager;
+    ASSERT_TRUE(program.Start(options));
+    window = program.WaitForWindow(kTimeoutMs);
+    ASSERT_NE(window, None);
+  }
+
+  void EndWithEscape() {
+    program.PressKey(XK_Escape);
+    ASSERT_TRUE(program.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+
+  ProgramUnderTest program;
+  Window window = None;
+};
+
+TEST_F(ShellWithWindowManager, FullscreenCoversTheScreenAboveOthers) {
+  Display* display = program.display();
+  const ProgramUnderTest::Geometry geometry = program.GeometryOf(window);
+  EXPECT_EQ(geometry.x, 0);
+  EXPECT_EQ(geometry.y, 0);
+  EXPECT_EQ(geometry.width, kWidth);
+  EXPECT_EQ(geometry.height, kHeight);
+  EXPECT_TRUE(HasState(display, window, "_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(HasState(display, window, "_NET_WM_STATE_ABOVE"));
+  EndWithEscape();
+}
+
+TEST_F(ShellWithWindowManager, WindowedHasTheClientAreaAskedForInsideAFrameAtTheOrigin) {
+  program.PressKey(XK_F1);
+  const Window windowed = program.WaitForWindow(kTimeoutMs, {window});
+  ASSERT_NE(windowed, None);
+  const ProgramUnderTest::Geometry client = program.GeometryOf(windowed);
+  EXPECT_EQ(client.width, kWidth - 8);
+  EXPECT_EQ(client.height, kHeight - 64);
+  EXPECT_FALSE(HasState(program.display(), windowed, "_NET_WM_STATE_FULLSCREEN"));
+  // The manager's frame holds the client below its title bar, and the frame
+  // itself sits at the origin.
+  Window root = None;
+  Window frame = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(program.display(), windowed, &root, &frame, &children, &count);
+  if (children) XFree(children);
+  ASSERT_NE(frame, root) << "the window manager did not frame the window";
+  EXPECT_GT(client.y, 0);
+  const ProgramUnderTest::Geometry outer = program.GeometryOf(frame);
+  EXPECT_EQ(outer.x, 0);
+  EXPECT_EQ(outer.y, 0);
+  EndWithEscape();
+}
+
+TEST_F(ShellWithWindowManager, MinimisedTheProgramRendersNothingUntilRestored) {
+  Display* display = program.display();
+  program.PressKey(XK_F1);
+  const Window windowed = program.WaitForWindow(kTimeoutMs, {window});
+  ASSERT_NE(windowed, None);
+  EXPECT_GT(CpuOver(program, 1000), 0.05) << "the program was not rendering";
+
+  XIconifyWindow(display, windowed, DefaultScreen(display));
+  XFlush(display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(CpuOver(program, 1500), 0.05) << "the minimised program kept working";
+
+  SendToRoot(display, windowed, "_NET_ACTIVE_WINDOW", 1);
+  ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
+  EXPECT_GT(CpuOver(program, 1000), 0.05) << "frames did not resume";
+  EndWithEscape();
+}
+
+TEST_F(ShellWithWindowManager, TheManagersCloseEndsTheProgram) {
+  program.PressKey(XK_F1);
+  const Window windowed = program.WaitForWindow(kTimeoutMs, {window});
+  ASSERT_NE(windowed, None);
+  SendToRoot(program.display(), windowed, "_NET_CLOSE_WINDOW", CurrentTime);
+  ASSERT_TRUE(program.WaitForExit(kTimeoutMs));
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
