@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int64_t kCalendar = 1000;
-constexpr int64_t kMoment = 9000;  // ms: sprites of many tiles, mid-drift
+constexpr int64_t kCalendar = 1001;
+constexpr int64_t kMoment = 20000;  // ms: past the first life, several drift cycles in
 
 }  // namespace
 
