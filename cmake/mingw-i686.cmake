@@ -23,6 +23,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# SSE2 arithmetic everywhere, not only in the project's own folders: an inline
+# function compiled for the x87 unit in one file (80-bit intermediates) may be
+# the copy the linker keeps for all, and one seed would stop giving one
+# picture on both platforms.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # The program carries no DLL beyond the system's own: libgcc, libstdc++,
 # libjpeg, libpng and zlib are all linked in.
 set(ZLIB_USE_STATIC_LIBS ON)
