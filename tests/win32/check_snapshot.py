@@ -75,9 +75,10 @@ def paeth(a, b, c):
     return b if pb <= pc else c
 
 
-def decode_rows(chunks, width, height):
+def decode_rows(chunks, width, height, step=3):
+    """The picture's rows, top first, of `step` bytes a pixel (3 RGB, 4 RGBA)."""
     raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == "IDAT"))
-    stride = width * 3
+    stride = width * step
     if len(raw) != height * (stride + 1):
         fail("image data of %d bytes" % len(raw))
     rows = []
@@ -86,19 +87,19 @@ def decode_rows(chunks, width, height):
         kind = raw[y * (stride + 1)]
         row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         if kind == 1:
-            for i in range(3, stride):
-                row[i] = (row[i] + row[i - 3]) & 0xFF
+            for i in range(step, stride):
+                row[i] = (row[i] + row[i - step]) & 0xFF
         elif kind == 2:
             for i in range(stride):
                 row[i] = (row[i] + previous[i]) & 0xFF
         elif kind == 3:
             for i in range(stride):
-                left = row[i - 3] if i >= 3 else 0
+                left = row[i - step] if i >= step else 0
                 row[i] = (row[i] + ((left + previous[i]) >> 1)) & 0xFF
         elif kind == 4:
             for i in range(stride):
-                left = row[i - 3] if i >= 3 else 0
-                upper_left = previous[i - 3] if i >= 3 else 0
+                left = row[i - step] if i >= step else 0
+                upper_left = previous[i - step] if i >= step else 0
                 row[i] = (row[i] + paeth(left, previous[i], upper_left)) & 0xFF
         elif kind != 0:
             fail("filter type %d in row %d" % (kind, y))

@@ -11,23 +11,18 @@ scr=$(realpath "$1")
 probe=$(realpath "$2")
 export WINEPREFIX=$3
 work=$4
-export WINEARCH=win32 WINEDEBUG=-all
-# No mono or gecko installers while the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 width=1024
 height=768
 
 passed=0
-xvfbPid=""
 saverPid=""
 rm -rf "$work"
 mkdir -p "$work/run"
+. "$here/wine-session.sh"
 
 cleanup() {
   if [ -n "$saverPid" ] && kill -0 "$saverPid" 2> /dev/null; then kill "$saverPid" 2> /dev/null || true; fi
-  # Ends what is left of this prefix's Wine session (its desktop process).
-  if [ -n "$xvfbPid" ]; then wineserver -k 2> /dev/null || true; fi
-  if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi
+  stopWineSession
 }
 trap cleanup EXIT
 
@@ -46,37 +41,6 @@ fail() {
 pass() {
   passed=$((passed + 1))
   echo "ok - $*"
-}
-
-# Retries a command every 0.1 s for up to $1 seconds.
-waitFor() {
-  local tenths=$(($1 * 10))
-  shift
-  while ! "$@" > /dev/null 2>&1; do
-    tenths=$((tenths - 1))
-    [ "$tenths" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-startXvfb() {
-  Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-  xvfbPid=$!
-  waitFor 10 grep -q '^[0-9]*$' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -n 1 "$work/display")
-}
-
-ensurePrefix() {
-  [ -f "$WINEPREFIX/.zintara-ready" ] && return 0
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  wineboot -i > "$work/wineboot.log" 2>&1 || fail "wineboot could not make $WINEPREFIX: $(tail -n 5 "$work/wineboot.log")"
-  # Unmanaged windows: without a window manager, destroying a managed
-  # window stalls for two seconds.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >> "$work/wineboot.log" 2>&1 ||
-    fail "could not set Managed=N"
-  wineserver -w
-  touch "$WINEPREFIX/.zintara-ready"
 }
 
 # The saver's top-level X window: the viewable one named "Zintara".
@@ -130,8 +94,7 @@ checkFullscreen() {
   pass "$what: fullscreen ${width}x${height} at 0,0 (X window $id; $(echo "$client" | tr '\n' ' '))"
 }
 
-startXvfb
-ensurePrefix
+startWineSession "$width" "$height"
 pass "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
 
 # What the system's shell lists: the description (string 1) and icon group 1.
