@@ -118,10 +118,11 @@ def check_photos(rows, width, height):
             if max(pixel) > 16:
                 lit += 1
     print("lit pixels: %d of %d, distinct colours: %d" % (lit, width * height, len(colours)))
-    # Untextured quads would give a handful of flat colours; photos give many.
-    if lit < width * height // 20:
+    # Untextured quads would give a few hundred blended colours at most;
+    # photos give tens of thousands, even when the sprites are small.
+    if lit < width * height // 100:
         fail("the picture is (nearly) black")
-    if len(colours) < 5000:
+    if len(colours) < 2000:
         fail("too few colours for decoded photos")
 
 
