@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The README's Windows command: installs what is missing (the i686 mingw-w64
+# cross compiler, nasm, and Wine with 32-bit Mesa, which adds the i386
+# architecture), cross-builds static libjpeg and libpng into build-win32/deps,
+# builds build-win32/zintara.scr, checks its imports, and runs the sprite GL
+# tests cross-built for Windows and the program's end-to-end test under Wine
+# in a private Xvfb. It is kept apart from tools/test.sh for the architecture
+# and the cross compiler it adds.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$root/build-win32
+jobs=$(nproc 2>/dev/null || echo 2)
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+apt() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
+
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2> /dev/null)" = "installed" ]; }
+
+echo "== packages (tools/win32/packages.txt)"
+mapfile -t wanted < <(sed 's/\s*#.*//' "$root/tools/win32/packages.txt" | grep -v '^\s*$')
+missing=()
+for pkg in "${wanted[@]}"; do installed "$pkg" || missing+=("$pkg"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then $sudo dpkg --add-architecture i386; fi
+  echo "Installing: ${missing[*]}"
+  apt update -qq || true
+  apt install -y -qq --no-install-recommends "${missing[@]}" || true
+fi
+for pkg in "${wanted[@]}"; do
+  if ! installed "$pkg"; then
+    case "$pkg" in
+      wine* | *:i386) echo "FAIL: Wine could not be installed ($pkg is missing), so the Windows program cannot be tested" >&2 ;;
+      *) echo "FAIL: $pkg could not be installed" >&2 ;;
+    esac
+    exit 1
+  fi
+done
+# wine without its 32-bit loader starts nothing and still exits 0.
+[ -x /usr/lib/wine/wine ] || { echo "FAIL: the 32-bit Wine loader /usr/lib/wine/wine is missing" >&2; exit 1; }
+
+echo "== static libjpeg and libpng for i686 Windows (build-win32/deps)"
+bash "$root/tools/win32/build-deps.sh" "$out/deps"
+
+echo "== build-win32/zintara.scr"
+cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DZINTARA_WIN32_DEPS="$out/deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$out/configure.log" 2>&1 || {
+  cat "$out/configure.log"
+  exit 1
+}
+cmake --build "$out" -j "$jobs"
+[ -f "$out/zintara.scr" ] || { echo "FAIL: $out/zintara.scr was not built" >&2; exit 1; }
+
+echo "== the program links only the system's own DLLs"
+bash "$root/tests/win32/check-imports.sh" "$out/zintara.scr"
+
+# The sprite layer's GL tests and the end-to-end test's probe, cross-built
+# from the same sources; GoogleTest needs the posix thread model.
+echo "== build-win32/tests: GL tests and the probe for Windows"
+cmake -S "$root/tests/win32/gl" -B "$out/tests" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DCMAKE_C_COMPILER="$(command -v i686-w64-mingw32-gcc-posix)" \
+  -DCMAKE_CXX_COMPILER="$(command -v i686-w64-mingw32-g++-posix)" \
+  -DZINTARA_WIN32_DEPS="$out/deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$out/tests-configure.log" 2>&1 || {
+  cat "$out/tests-configure.log"
+  exit 1
+}
+cmake --build "$out/tests" -j "$jobs"
+
+echo "== sprite GL tests under Wine"
+# The reference frames are Linux's: under Wine a few clip-edge pixels may
+# round differently, which compare_frames.py allows for.
+bash "$root/tests/win32/gl-tests.sh" "$out/tests/zintara_sprite_gl_tests.exe" "$out/wine-prefix" "$out/gl-tests" \
+  '*' "$root/tests/sprites/golden"
+
+echo "== end-to-end under Wine in Xvfb"
+bash "$root/tests/win32/e2e.sh" "$out/zintara.scr" "$out/tests/ZintaraProbe.exe" "$out/wine-prefix" "$out/e2e"
+echo "all Windows tests passed"
