@@ -1,6 +1,124 @@
-// Placeholder until the PNG writer lands.
 #include "snapshot/SaveSnapshot.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/KaleidoscopeScene.h"
 
 int snapshotCounter = 0;
 
-void SaveSnapshot(KaleidoscopeScene*) { ++snapshotCounter; }
+namespace {
+
+// Room for the pattern with any three int values, signs included.
+constexpr size_t kFileNameSize = 64;
+
+// The pixel buffer's size, or 0 when the viewport is empty or its bytes
+// don't fit in a size_t (a 32-bit build).
+size_t PixelBufferSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  const size_t row = static_cast<size_t>(width) * 3;
+  if (row / 3 != static_cast<size_t>(width)) return 0;
+  if (static_cast<size_t>(height) > SIZE_MAX / row) return 0;
+  return row * static_cast<size_t>(height);
+}
+
+// libpng's default flush ignores fflush's result, so data still buffered
+// when a full disk refuses it would go unnoticed until fclose. Flushing here
+// turns that into a library error and the usual recovery.
+void FlushOrFail(png_structp png, FILE* file) {
+  if (std::fflush(file) != 0 || std::ferror(file)) png_error(png, "Write Error");
+}
+
+}  // namespace
+
+void SaveSnapshot(KaleidoscopeScene* scene) {
+  const int number = ++snapshotCounter;
+  const int32_t width = scene->viewportWidth;
+  const int32_t height = scene->viewportHeight;
+
+  char fileName[kFileNameSize];
+  std::snprintf(fileName, sizeof fileName, "snap_%03d_x_%03d_%d.png", width, height, number);
+
+  // An empty viewport has no picture to save (and libpng refuses a zero
+  // size); it still uses up its number.
+  const size_t bufferSize = PixelBufferSize(width, height);
+  if (bufferSize == 0) return;
+  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(bufferSize));
+  if (!pixels) return;
+
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) {
+    std::free(pixels);
+    return;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::free(pixels);
+    return;
+  }
+
+  // Set after the recovery point and read again after a long jump back to
+  // it, so they must not live in registers.
+  FILE* volatile file = nullptr;
+  png_bytep* volatile rows = nullptr;
+
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    // What was written so far stays on disk as a truncated file.
+    if (file) std::fclose(file);
+    std::free(rows);
+    std::free(pixels);
+    return;
+  }
+
+  file = std::fopen(fileName, "wb");
+  if (!file) {
+    png_destroy_write_struct(&png, &info);
+    std::free(pixels);
+    return;
+  }
+  png_set_write_fn(png, file, nullptr, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+
+  char titleKey[] = "Title";
+  char authorKey[] = "Author";
+  char author[] = "Orvandel";
+  char descriptionKey[] = "Description";
+  char description[] = "Kaleidoscope Snapshot";
+  png_text texts[3] = {};
+  texts[0].compression = PNG_TEXT_COMPRESSION_NONE;
+  texts[0].key = titleKey;
+  texts[0].text = fileName;
+  texts[1].compression = PNG_TEXT_COMPRESSION_NONE;
+  texts[1].key = authorKey;
+  texts[1].text = author;
+  texts[2].compression = PNG_TEXT_COMPRESSION_zTXt;
+  texts[2].key = descriptionKey;
+  texts[2].text = description;
+  png_set_text(png, info, texts, 3);
+  png_write_info(png, info);
+
+  rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(height) * sizeof(png_bytep)));
+  if (!rows) png_error(png, "Insufficient memory");
+  // OpenGL reads the bottom row first; PNG stores the top row first.
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  for (int32_t i = 0; i < height; ++i) rows[i] = pixels + static_cast<size_t>(height - 1 - i) * rowBytes;
+
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  FlushOrFail(png, file);
+
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  std::free(rows);
+  std::free(pixels);
+}

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scene/KaleidoscopeScene.h"
+#include "snapshot/SaveSnapshot.h"
+#include "tests/snapshot/PngInspect.h"
+#include "tests/snapshot/TempWorkingDirectory.h"
+#include "tests/sprites/GlDriverPin.h"
+#include "tests/support/GlTestWindow.h"
+
+namespace {
+
+constexpr int kBandRows = 3;
+constexpr int kStripColumns = 5;
+
+// Blue everywhere, a green strip down the left edge and a red band along the
+// top: every row and column mistake in the file changes some pixel.
+void DrawBands(int width, int height) {
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, kStripColumns, height);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(0, height - kBandRows, width, kBandRows);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<uint8_t> ExpectedBands(int width, int height) {
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool band = y < kBandRows, strip = x < kStripColumns;
+      rgb.push_back(band ? 255 : 0);
+      rgb.push_back(!band && strip ? 255 : 0);
+      rgb.push_back(!band && !strip ? 255 : 0);
+    }
+  }
+  return rgb;
+}
+
+// Incompressible pixels over the whole viewport, so the file is large.
+void DrawNoise(int width, int height) {
+  std::vector<uint8_t> rgb(size_t(width) * height * 3);
+  std::mt19937 generator(7);
+  for (uint8_t& byte : rgb) byte = static_cast<uint8_t>(generator());
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2f(-1, -1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
+std::string SnapshotName(int width, int height, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, "snap_%03d_x_%03d_%d.png", width, height, number);
+  return name;
+}
+
+// Where the first difference lies, or "" when the pictures agree.
+std::string FirstDifference(const DecodedPng& png, const std::vector<uint8_t>& expected) {
+  if (png.rgb.size() != expected.size()) return "size differs";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (png.rgb[i] != expected[i]) {
+      const size_t pixel = i / 3;
+      return "pixel x=" + std::to_string(pixel % png.width) + " y=" + std::to_string(pixel / png.width) +
+             " channel " + std::to_string(i % 3);
+    }
+  }
+  return "";
+}
+
+size_t OpenDescriptorCount() {
+  size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
+       it != std::filesystem::directory_iterator(); ++it) {
+    ++count;
+  }
+  return count;
+}
+
+// Collects what the library writes to the standard error stream.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    sink_ = std::tmpfile();
+    dup2(fileno(sink_), STDERR_FILENO);
+  }
+  ~StderrCapture() { Finish(); }
+  std::string Finish() {
+    if (!sink_) return text_;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::rewind(sink_);
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, sink_)) > 0) text_.append(buffer, n);
+    std::fclose(sink_);
+    sink_ = nullptr;
+    return text_;
+  }
+
+ private:
+  int saved_ = -1;
+  FILE* sink_ = nullptr;
+  std::string text_;
+};
+
+class SnapshotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window_.Open(1024, 768));
+    KeepGlDriverLoaded();
+    snapshotCounter = 0;
+  }
+
+  std::unique_ptr<KaleidoscopeScene> MakeScene(int width, int height) {
+    return std::unique_ptr<KaleidoscopeScene>(KaleidoscopeScene::Create(width, height));
+  }
+
+  // A successful snapshot of the bands, checked pixel by pixel.
+  void ExpectBandsSaved(KaleidoscopeScene* scene, int number) {
+    const int width = scene->viewportWidth, height = scene->viewportHeight;
+    DecodedPng png;
+    ASSERT_TRUE(DecodePng(SnapshotName(width, height, number), &png)) << SnapshotName(width, height, number);
+    ASSERT_EQ(png.width, uint32_t(width));
+    ASSERT_EQ(png.height, uint32_t(height));
+    EXPECT_EQ(FirstDifference(png, ExpectedBands(width, height)), "");
+  }
+
+  TempWorkingDirectory workingDirectory_;
+  GlTestWindow window_;
+};
+
+TEST_F(SnapshotTest, NameCarriesViewportSizeAndNumber) {
+  auto scene = MakeScene(1024, 768);
+  const struct {
+    int width, height;
+    const char* name;
+  } cases[] = {
+      {1024, 768, "snap_1024_x_768_1.png"},
+      {95, 50, "snap_095_x_050_2.png"},
+      {5, 7, "snap_005_x_007_3.png"},
+  };
+  for (const auto& c : cases) {
+    scene->Resize(c.width, c.height);
+    SaveSnapshot(scene.get());
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.name)) << c.name;
+  }
+  EXPECT_EQ(snapshotCounter, 3);
+  EXPECT_EQ(workingDirectory_.Listing(), "snap_005_x_007_3.png snap_095_x_050_2.png snap_1024_x_768_1.png");
+}
+
+TEST_F(SnapshotTest, ChunksInOrderWithHeaderAndTexts) {
+  auto scene = MakeScene(64, 48);
+  DrawBands(64, 48);
+  SaveSnapshot(scene.get());
+  const std::string name = "snap_064_x_048_1.png";
+
+  std::vector<PngChunk> chunks;
+  ASSERT_TRUE(ReadPngChunks(name, &chunks));
+  std::string order;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    EXPECT_TRUE(chunks[i].crcMatches) << chunks[i].type;
+    // One IDAT stands for a run of them.
+    if (i > 0 && chunks[i].type == "IDAT" && chunks[i - 1].type == "IDAT") continue;
+    order += (order.empty() ? "" : " ") + chunks[i].type;
+  }
+  ASSERT_EQ(order, "IHDR tEXt tEXt zTXt IDAT IEND");
+
+  const std::vector<uint8_t> header = {0, 0, 0, 64, 0, 0, 0, 48, 8, 2, 0, 0, 0};
+  EXPECT_EQ(chunks[0].data, header);
+  const std::string title(chunks[1].data.begin(), chunks[1].data.end());
+  EXPECT_EQ(title, std::string("Title\0", 6) + name);
+  const std::string author(chunks[2].data.begin(), chunks[2].data.end());
+  EXPECT_EQ(author, std::string("Author\0Orvandel", 15));
+  std::string key;
+  EXPECT_EQ(InflateZtxt(chunks[3], &key), "Kaleidoscope Snapshot");
+  EXPECT_EQ(key, "Description");
+  const std::string rawDescription(chunks[3].data.begin(), chunks[3].data.end());
+  EXPECT_EQ(rawDescription.find("Kaleidoscope"), std::string::npos) << "zTXt stored uncompressed";
+
+  const PngcheckResult check = RunPngcheck(name);
+  EXPECT_EQ(check.exitStatus, 0) << check.output;
+  EXPECT_NE(check.output.find("No errors detected"), std::string::npos) << check.output;
+  size_t previous = 0;
+  for (const char* type : {"IHDR", "tEXt", "zTXt", "IDAT", "IEND"}) {
+    const size_t at = check.output.find(std::string("chunk ") + type, previous);
+    EXPECT_NE(at, std::string::npos) << type << " missing or out of order\n" << check.output;
+    if (at != std::string::npos) previous = at;
+  }
+}
+
+TEST_F(SnapshotTest, TextsReadBackWithThePngReader) {
+  auto scene = MakeScene(95, 50);
+  SaveSnapshot(scene.get());
+  DecodedPng png;
+  ASSERT_TRUE(DecodePng("snap_095_x_050_1.png", &png));
+  ASSERT_EQ(png.texts.size(), 3u);
+  const PngTextEntry expected[] = {
+      {PNG_TEXT_COMPRESSION_NONE, "Title", "snap_095_x_050_1.png"},
+      {PNG_TEXT_COMPRESSION_NONE, "Author", "Orvandel"},
+      {PNG_TEXT_COMPRESSION_zTXt, "Description", "Kaleidoscope Snapshot"},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(png.texts[i].compression, expected[i].compression) << i;
+    EXPECT_EQ(png.texts[i].key, expected[i].key) << i;
+    EXPECT_EQ(png.texts[i].text, expected[i].text) << i;
+  }
+  EXPECT_EQ(png.interlace, 0);
+}
+
+// 1021 RGB pixels make a 3063-byte row, not a multiple of the default pack
+// alignment of 4.
+TEST_F(SnapshotTest, TopRowFirstAndRowsTightlyPacked) {
+  const struct { int width, height; } sizes[] = {{1021, 37}, {95, 50}, {1024, 768}};
+  auto scene = MakeScene(1024, 768);
+  int number = 0;
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    scene->Resize(size.width, size.height);
+    DrawBands(size.width, size.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    SaveSnapshot(scene.get());
+    ExpectBandsSaved(scene.get(), ++number);
+  }
+}
+
+TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
+  const struct {
+    const char* trap;
+    bool removeWorkingDirectory;
+    const char* listingAfter;
+  } cases[] = {
+      {"working directory removed", true, ""},
+      {"a directory holds the file's name", false, "snap_064_x_048_1.png"},
+  };
+  auto scene = MakeScene(64, 48);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trap);
+    TempWorkingDirectory caseDirectory;
+    snapshotCounter = 0;
+    DrawBands(64, 48);
+    const std::string gone = caseDirectory.path() + "/gone";
+    if (c.removeWorkingDirectory) {
+      ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+      ASSERT_EQ(chdir(gone.c_str()), 0);
+      ASSERT_EQ(rmdir(gone.c_str()), 0);
+    } else {
+      ASSERT_EQ(mkdir("snap_064_x_048_1.png", 0755), 0);
+    }
+    const size_t descriptors = OpenDescriptorCount();
+    SaveSnapshot(scene.get());
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(snapshotCounter, 1);
+
+    ASSERT_EQ(chdir(caseDirectory.path().c_str()), 0);
+    EXPECT_EQ(caseDirectory.Listing(), c.listingAfter);
+    if (!c.removeWorkingDirectory) {
+      EXPECT_TRUE(std::filesystem::is_directory("snap_064_x_048_1.png"));
+      ASSERT_EQ(rmdir("snap_064_x_048_1.png"), 0);
+    }
+    SaveSnapshot(scene.get());
+    EXPECT_EQ(caseDirectory.Listing(), "snap_064_x_048_2.png");
+    ExpectBandsSaved(scene.get(), 2);
+  }
+}
+
+// /dev/full takes the open and refuses every write with ENOSPC. A small file
+// stays in the stream's buffer until the end; a large one fails in the middle.
+TEST_F(SnapshotTest, FullDiskTakesTheRecoveryPathAndDrawingGoesOn) {
+  const struct {
+    const char* when;
+    int width, height;
+    bool noise;
+  } cases[] = {
+      {"refused when the buffered file is flushed", 64, 48, false},
+      {"refused in the middle of the image", 1024, 768, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    TempWorkingDirectory caseDirectory;
+    snapshotCounter = 0;
+    auto scene = MakeScene(c.width, c.height);
+    if (c.noise) {
+      DrawNoise(c.width, c.height);
+    } else {
+      DrawBands(c.width, c.height);
+    }
+    const std::string first = SnapshotName(c.width, c.height, 1);
+    ASSERT_EQ(symlink("/dev/full", first.c_str()), 0);
+
+    const size_t descriptors = OpenDescriptorCount();
+    StderrCapture capture;
+    SaveSnapshot(scene.get());
+    const std::string messages = capture.Finish();
+    EXPECT_NE(messages.find("Write Error"), std::string::npos) << messages;
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(snapshotCounter, 1);
+
+    scene->RenderFrame(kRenderMirrored);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    DrawBands(c.width, c.height);
+    SaveSnapshot(scene.get());
+    ExpectBandsSaved(scene.get(), 2);
+  }
+}
+
+TEST_F(SnapshotTest, EmptyViewportWritesNothingButUsesUpItsNumber) {
+  auto scene = MakeScene(64, 48);
+  for (const auto& size : {std::pair<int, int>{0, 48}, {64, 0}, {-5, 48}}) {
+    scene->Resize(size.first, size.second);
+    SaveSnapshot(scene.get());
+  }
+  EXPECT_EQ(snapshotCounter, 3);
+  EXPECT_EQ(workingDirectory_.Listing(), "");
+  scene->Resize(64, 48);
+  DrawBands(64, 48);
+  SaveSnapshot(scene.get());
+  ExpectBandsSaved(scene.get(), 4);
+}
+
+}  // namespace
