@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <new>
+
 #include "platform/Runtime.h"
 #include "scene/FrameClock.h"
 #include "scene/PatternTransition.h"
@@ -10,7 +12,9 @@
 #include "sprites/SpriteLayer.h"
 
 KaleidoscopeScene* KaleidoscopeScene::Create(int width, int height) {
-  KaleidoscopeScene* scene = new KaleidoscopeScene();
+  // A scene that cannot be allocated is reported to the shell as none.
+  KaleidoscopeScene* scene = new (std::nothrow) KaleidoscopeScene();
+  if (!scene) return nullptr;
   platform::SeedRandom(static_cast<uint32_t>(platform::CalendarSeconds() % 256));
   platform::NextRandom();
 

@@ -29,7 +29,7 @@ struct KaleidoscopeScene {
 
   // Needs a current rendering context. Seeds the generator, sets viewport
   // and projection, builds the patterns, picks one, starts the clock and
-  // sets up the sprite layer.
+  // sets up the sprite layer. None when the scene cannot be allocated.
   static KaleidoscopeScene* Create(int width, int height);
   ~KaleidoscopeScene();
 
