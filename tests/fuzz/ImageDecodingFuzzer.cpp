@@ -1,18 +1,18 @@
 // Fuzzes the loaders' decoding run: the input is a colour stream and a mask
-// stream, decoded from blocks of exactly their sizes through the resource
-// seam. Layout: two bytes (little endian) give the colour stream's length,
-// the colour stream follows and the mask is the rest.
+// stream, decoded through the resource seam from buffers that end at an
+// inaccessible page, so that any read past a block faults, libjpeg's included. Layout: two bytes (little
+// endian) give the colour stream's length, the colour stream follows and the mask is the rest.
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "images/JpegLibrary.h"
 #include "images/PixelBuffer.h"
 #include "images/TextureDecoding.h"
 #include "platform/Resources.h"
+#include "tests/images/GuardedBuffer.h"
 
 namespace {
 
@@ -45,13 +45,6 @@ bool SmallEnough(const unsigned char* data, size_t size) {
   return pixels <= kMaxPixels;
 }
 
-// A copy of exactly `size` bytes: one past the end is out of bounds.
-std::unique_ptr<unsigned char[]> Copy(const uint8_t* data, size_t size) {
-  std::unique_ptr<unsigned char[]> copy(new unsigned char[size ? size : 1]);
-  if (size) std::memcpy(copy.get(), data, size);
-  return copy;
-}
-
 void Check(bool loaded, const TextureImage& image) {
   if (loaded != (image.pixels != nullptr)) std::abort();
   if (loaded && (image.width <= 0 || image.height <= 0)) std::abort();
@@ -67,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= 2;
   if (colorSize > size) colorSize = size;
   const size_t maskSize = size - colorSize;
-  auto color = Copy(data, colorSize);
-  auto mask = Copy(data + colorSize, maskSize);
-  if (!SmallEnough(color.get(), colorSize) || !SmallEnough(mask.get(), maskSize)) return 0;
+  const GuardedBuffer color(data, colorSize);
+  const GuardedBuffer mask(data + colorSize, maskSize);
+  if (!SmallEnough(color.data(), colorSize) || !SmallEnough(mask.data(), maskSize)) return 0;
 
   const platform::EmbeddedResource table[] = {
-      {"COLOR", color.get(), static_cast<uint32_t>(colorSize)},
-      {"MASK", mask.get(), static_cast<uint32_t>(maskSize)},
+      {"COLOR", color.data(), static_cast<uint32_t>(colorSize)},
+      {"MASK", mask.data(), static_cast<uint32_t>(maskSize)},
   };
   platform::SetResourceTableForTest(table, 2);
 

@@ -10,7 +10,8 @@ build=${2:-$root/build-fuzz}
 mkdir -p "$build/corpus"
 
 sources=("$root/tests/fuzz/ImageDecodingFuzzer.cpp" "$root"/images/*.cpp
-         "$root/platform/x11/ResourceTable.cpp" "$root/platform/ModuleInstance.cpp")
+         "$root/platform/x11/ResourceTable.cpp" "$root/platform/ModuleInstance.cpp"
+         "$root/tests/images/GuardedBuffer.cpp")
 flags=(-std=c++17 -g -O1 -Wall -Wextra -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all "-I$root")
 clang++ "${flags[@]}" -o "$build/ImageDecodingFuzzer" "${sources[@]}" -ljpeg -lGL

@@ -125,17 +125,10 @@ StreamLayout ReadLayout(const Bytes& stream) {
 TestResources::~TestResources() { platform::SetResourceTableForTest(nullptr, 0); }
 
 void TestResources::Add(const std::string& name, const Bytes& bytes) {
-  auto entry = std::make_unique<Entry>();
-  entry->name = name;
-  entry->size = bytes.size();
-  // new[] of exactly the stream's size (at least one byte, so that even an
-  // empty resource has an address): a byte past the end is out of bounds.
-  entry->data.reset(new unsigned char[bytes.empty() ? 1 : bytes.size()]);
-  if (!bytes.empty()) std::memcpy(entry->data.get(), bytes.data(), bytes.size());
-  entries_.push_back(std::move(entry));
+  entries_.push_back(std::unique_ptr<Entry>(new Entry{name, GuardedBuffer(bytes.data(), bytes.size())}));
   table_.clear();
   for (const auto& e : entries_) {
-    table_.push_back({e->name.c_str(), e->data.get(), static_cast<uint32_t>(e->size)});
+    table_.push_back({e->name.c_str(), e->bytes.data(), static_cast<uint32_t>(e->bytes.size())});
   }
   platform::SetResourceTableForTest(table_.data(), table_.size());
 }

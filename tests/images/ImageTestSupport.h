@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Resources.h"
+#include "tests/images/GuardedBuffer.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -39,9 +40,9 @@ struct StreamLayout {
 };
 StreamLayout ReadLayout(const Bytes& stream);
 
-// Named streams in exactly-sized heap buffers, so that a read past the end of
-// one is a heap overflow under AddressSanitizer. Registered through the
-// resource seam while the object lives.
+// Named streams, each in a buffer that ends at an inaccessible page, so that
+// a read past the end of one faults. Registered through the resource seam
+// while the object lives.
 class TestResources {
  public:
   TestResources() = default;
@@ -55,8 +56,7 @@ class TestResources {
  private:
   struct Entry {
     std::string name;
-    std::unique_ptr<unsigned char[]> data;
-    size_t size;
+    GuardedBuffer bytes;
   };
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<platform::EmbeddedResource> table_;
