@@ -22,9 +22,11 @@ TempWorkingDirectory::~TempWorkingDirectory() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempWorkingDirectory::Listing() const {
+std::string TempWorkingDirectory::Listing() const { return DirectoryListing(path_); }
+
+std::string DirectoryListing(const std::string& path) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());

@@ -11,10 +11,12 @@ class TempWorkingDirectory {
   TempWorkingDirectory& operator=(const TempWorkingDirectory&) = delete;
 
   const std::string& path() const { return path_; }
-  // The names in the directory, sorted.
   std::string Listing() const;
 
  private:
   std::string previous_;
   std::string path_;
 };
+
+// The names in a directory, sorted and separated by spaces.
+std::string DirectoryListing(const std::string& path);

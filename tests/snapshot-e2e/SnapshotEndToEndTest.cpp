@@ -1,0 +1,163 @@
+// P in the real program, with real key events in a private Xvfb: the files
+// it writes, their numbers, their chunks and texts, and which way up they are.
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/snapshot/PngInspect.h"
+#include "tests/snapshot/TempWorkingDirectory.h"
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kWindowTimeoutMs = 15000;
+constexpr int kFileTimeoutMs = 15000;
+
+// The logo strip's rectangle on a 1024x768 screen, rows counted from the top:
+// world x 3..7 and y -5.125..-4.875 at the camera's 90-degree view.
+constexpr int kLogoLeft = 725, kLogoRight = 1000, kLogoTop = 726, kLogoBottom = 740;
+
+void StartOrFail(ProgramUnderTest& program) {
+  ProgramUnderTest::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  ASSERT_TRUE(program.Start(options));
+  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
+}
+
+// Waits until the file is complete, up to and including IEND.
+bool WaitForSnapshot(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFileTimeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<PngChunk> chunks;
+    if (ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The screen as RGB rows, top row first.
+std::vector<uint8_t> Screenshot(Display* display) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  std::vector<uint8_t> rgb;
+  if (!image) return rgb;
+  rgb.reserve(size_t(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      rgb.push_back(static_cast<uint8_t>((pixel >> 16) & 0xFF));
+      rgb.push_back(static_cast<uint8_t>((pixel >> 8) & 0xFF));
+      rgb.push_back(static_cast<uint8_t>(pixel & 0xFF));
+    }
+  }
+  XDestroyImage(image);
+  return rgb;
+}
+
+// Pixels with any channel above the black of an empty background, and the
+// mean channel difference to another picture, in a band of rows.
+struct BandStats {
+  int lit;
+  double meanDifference;
+};
+BandStats InBand(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& other, int top, int bottom) {
+  BandStats stats = {0, 0};
+  long total = 0, count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = kLogoLeft; x <= kLogoRight; ++x) {
+      const size_t at = (size_t(y) * kWidth + x) * 3;
+      bool lit = false;
+      for (int c = 0; c < 3; ++c) {
+        lit = lit || rgb[at + c] > 6;
+        total += std::abs(int(rgb[at + c]) - int(other[at + c]));
+        ++count;
+      }
+      stats.lit += lit;
+    }
+  }
+  stats.meanDifference = double(total) / double(count);
+  return stats;
+}
+
+TEST(SnapshotEndToEnd, PNumbersSnapshotsAcrossModeChanges) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const std::string dir = program.workingDirectory();
+
+  program.PressKey(XK_p);
+  ASSERT_TRUE(WaitForSnapshot(dir + "/snap_1024_x_768_1.png"));
+  program.PressKey(XK_p, {XK_Shift_L});
+  ASSERT_TRUE(WaitForSnapshot(dir + "/snap_1024_x_768_2.png")) << "Shift+P wrote nothing";
+
+  const std::vector<Window> fullscreen = program.Windows();
+  program.PressKey(XK_F1);
+  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs, fullscreen), None) << "no windowed window after F1";
+  // The windowed scene keeps the desktop's size until the window is resized.
+  program.PressKey(XK_p);
+  ASSERT_TRUE(WaitForSnapshot(dir + "/snap_1024_x_768_3.png")) << DirectoryListing(dir);
+  EXPECT_EQ(DirectoryListing(dir), "snap_1024_x_768_1.png snap_1024_x_768_2.png snap_1024_x_768_3.png");
+
+  program.PressKey(XK_Escape);
+  ASSERT_TRUE(program.WaitForExit(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(SnapshotEndToEnd, FileHasItsChunksTextsAndTheScreenTheRightWayUp) {
+  ProgramUnderTest program;
+  StartOrFail(program);
+  const std::string name = "snap_1024_x_768_1.png";
+  const std::string path = program.workingDirectory() + "/" + name;
+  program.PressKey(XK_p);
+  ASSERT_TRUE(WaitForSnapshot(path));
+  const std::vector<uint8_t> screen = Screenshot(program.display());
+  ASSERT_EQ(screen.size(), size_t(kWidth) * kHeight * 3);
+
+  std::vector<PngChunk> chunks;
+  ASSERT_TRUE(ReadPngChunks(path, &chunks));
+  std::string order;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    if (i > 0 && chunks[i].type == "IDAT" && chunks[i - 1].type == "IDAT") continue;
+    order += (order.empty() ? "" : " ") + chunks[i].type;
+  }
+  EXPECT_EQ(order, "IHDR tEXt tEXt zTXt IDAT IEND");
+  const PngcheckResult check = RunPngcheck(path);
+  EXPECT_EQ(check.exitStatus, 0) << check.output;
+  EXPECT_NE(check.output.find("No errors detected"), std::string::npos) << check.output;
+
+  DecodedPng png;
+  ASSERT_TRUE(DecodePng(path, &png));
+  ASSERT_EQ(png.width, uint32_t(kWidth));
+  ASSERT_EQ(png.height, uint32_t(kHeight));
+  ASSERT_EQ(png.texts.size(), 3u);
+  EXPECT_EQ(png.texts[0].key + "=" + png.texts[0].text, "Title=" + name);
+  EXPECT_EQ(png.texts[1].key + "=" + png.texts[1].text, "Author=Orvandel");
+  EXPECT_EQ(png.texts[2].key + "=" + png.texts[2].text, "Description=Kaleidoscope Snapshot");
+  EXPECT_EQ(png.texts[0].compression, -1);
+  EXPECT_EQ(png.texts[1].compression, -1);
+  EXPECT_EQ(png.texts[2].compression, 0);
+
+  // The logo strip is nearly still and sits on black near the bottom right:
+  // the file must show it there, like the screen, and not at the top.
+  const int flippedTop = kHeight - 1 - kLogoBottom, flippedBottom = kHeight - 1 - kLogoTop;
+  const BandStats logo = InBand(png.rgb, screen, kLogoTop, kLogoBottom);
+  const BandStats mirrored = InBand(png.rgb, screen, flippedTop, flippedBottom);
+  const BandStats screenLogo = InBand(screen, png.rgb, kLogoTop, kLogoBottom);
+  EXPECT_GT(screenLogo.lit, 200) << "no logo on the screen to compare with";
+  EXPECT_GT(logo.lit, screenLogo.lit / 2) << "the logo is missing at the bottom of the file";
+  EXPECT_LT(logo.meanDifference, 2.0) << "the file's logo differs from the screen's";
+  EXPECT_LT(mirrored.lit, logo.lit / 4) << "the file has the logo at the top";
+}
+
+}  // namespace
