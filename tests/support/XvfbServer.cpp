@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +24,15 @@ bool XvfbServer::Start(const Options& options) {
   if (pid_ == 0) {
     close(fds[0]);
     setpgid(0, 0);
-    // Keep the server's chatter out of the test output.
-    FILE* devnull = std::fopen("/dev/null", "w");
-    if (devnull) dup2(fileno(devnull), STDERR_FILENO);
+    // A test binary that crashes must not leave its server behind.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Keep the server's chatter out of the test output, and its hands off
+    // the pipe a test runner reads, which it would otherwise hold open.
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+    }
     if (options.noReset) {
       execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
              "tcp", "-noreset", static_cast<char*>(nullptr));
