@@ -30,7 +30,6 @@ TEST_F(DriftTest, FirstAdvanceDriftBeginsACycle) {
     delete scene.layer;
     platform::SeedRandom(seed);
     scene.layer = layer = SpriteLayer::Create(&scene);
-    layer->sprites = new Sprite[kSpriteCount]();
     ASSERT_EQ(layer->respawnsPerCycle, 0);
     const float size = layer->baseSize;
     const float spin = layer->baseSpin;
@@ -53,8 +52,8 @@ TEST_F(DriftTest, FirstAdvanceDriftBeginsACycle) {
 
 TEST_F(DriftTest, CycleOfLengthOneReachesItsTargetsOnTheNextCall) {
   const uint32_t seed = FindSeed(1, [](DrawSequence& draws) {
-    DrawSequence probe = draws;
-    return draws.NextIndex(20) == 0 && BothChangeWithoutPattern(probe);
+    const CycleDraws cycle(draws);
+    return cycle.length == 1 && cycle.sizeChange && cycle.spinChange && !cycle.patternChange;
   });
   SetDrift(0, 0, 0.5f, 0, 90.0f, 0);
   platform::SeedRandom(seed);
