@@ -15,7 +15,7 @@
 #include "sprites/SpriteLayer.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/sprites/DrivenScene.h"
-#include "tests/sprites/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "snapshot/SaveSnapshot.h"
 #include "tests/snapshot/PngInspect.h"
 #include "tests/snapshot/TempWorkingDirectory.h"
-#include "tests/sprites/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "tests/support/GlTestWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tests/sprites/DrivenScene.h"
 #include "tests/sprites/Frame.h"
-#include "tests/sprites/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "tests/support/GlTestWindow.h"
 
 class GlSceneFixture : public testing::Test {

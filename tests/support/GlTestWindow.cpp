@@ -1,5 +1,7 @@
 #include "tests/support/GlTestWindow.h"
 
+#include "tests/support/GlDriverPin.h"
+
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,7 +40,9 @@ bool GlTestWindow::Open(int width, int height) {
   context_ = context;
   width_ = width;
   height_ = height;
-  return glXMakeCurrent(display, window_, context) == True;
+  if (glXMakeCurrent(display, window_, context) != True) return false;
+  KeepGlDriverLoaded();
+  return true;
 }
 
 void GlTestWindow::Close() {
@@ -54,11 +58,3 @@ void GlTestWindow::Close() {
 }
 
 void GlTestWindow::SwapBuffers() { glXSwapBuffers(static_cast<Display*>(display_), window_); }
-
-std::vector<uint8_t> GlTestWindow::ReadBackBuffer() const {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
-}
