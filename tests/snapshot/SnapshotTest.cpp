@@ -94,11 +94,15 @@ std::string FirstDifference(const DecodedPng& png, const std::vector<uint8_t>& e
   return "";
 }
 
-size_t OpenDescriptorCount() {
+// Descriptors still open on a snapshot file or on /dev/full. Counting all of
+// them would be flaky: Mesa's shader cache opens files from threads of its own.
+size_t DescriptorsLeftOnSnapshots() {
   size_t count = 0;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
-       it != std::filesystem::directory_iterator(); ++it) {
-    ++count;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (error) continue;
+    if (target == "/dev/full" || target.filename().string().rfind("snap_", 0) == 0) ++count;
   }
   return count;
 }
@@ -276,9 +280,8 @@ TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
     } else {
       ASSERT_EQ(mkdir("snap_064_x_048_1.png", 0755), 0);
     }
-    const size_t descriptors = OpenDescriptorCount();
     SaveSnapshot(scene.get());
-    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
 
     ASSERT_EQ(chdir(caseDirectory.path().c_str()), 0);
@@ -317,12 +320,11 @@ TEST_F(SnapshotTest, FullDiskTakesTheRecoveryPathAndDrawingGoesOn) {
     const std::string first = SnapshotName(c.width, c.height, 1);
     ASSERT_EQ(symlink("/dev/full", first.c_str()), 0);
 
-    const size_t descriptors = OpenDescriptorCount();
     StderrCapture capture;
     SaveSnapshot(scene.get());
     const std::string messages = capture.Finish();
     EXPECT_NE(messages.find("Write Error"), std::string::npos) << messages;
-    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
 
     scene->RenderFrame(kRenderMirrored);
