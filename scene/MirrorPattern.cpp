@@ -25,8 +25,8 @@ void MirrorPattern::Build(float angle) {
   edgeA = Vec3(static_cast<float>(kRadius * std::cos(kEdgeARadians)),
                static_cast<float>(kRadius * std::sin(kEdgeARadians)), 0);
   const double theta = (a + 270.0) * kDegreesToRadians;
-  edgeB = Vec3(static_cast<float>(kRadius * std::cos(theta)),
-               static_cast<float>(kRadius * std::sin(theta)), 0);
+  edgeB =
+      Vec3(static_cast<float>(kRadius * std::cos(theta)), static_cast<float>(kRadius * std::sin(theta)), 0);
   chordLength = static_cast<float>(edgeA.Minus(edgeB).Length());
 
   clipPlane0[0] = 1;

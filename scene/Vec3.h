@@ -15,7 +15,5 @@ struct Vec3 {
                 static_cast<float>(double(z) - double(other.z)));
   }
 
-  double Length() const {
-    return std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-  }
+  double Length() const { return std::sqrt(double(x) * x + double(y) * y + double(z) * z); }
 };

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>

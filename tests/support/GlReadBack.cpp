@@ -1,7 +1,7 @@
 // The back buffer read-back, shared by the GLX and the WGL test windows.
-#include "tests/support/GlTestWindow.h"
-
 #include <cstddef>
+
+#include "tests/support/GlTestWindow.h"
 
 std::vector<uint8_t> GlTestWindow::ReadBackBuffer() const {
   std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);

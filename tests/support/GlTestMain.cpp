@@ -2,8 +2,8 @@
 // binary, so the tests run the same from ctest, by hand or in CI.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/XvfbServer.h"
 

@@ -1,19 +1,34 @@
 #include "tests/support/GlTestWindow.h"
 
-#include "tests/support/GlDriverPin.h"
-
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/GlDriverPin.h"
 
 bool GlTestWindow::Open(int width, int height) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   display_ = display;
-  static const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                                   GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
-                                   GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                                   GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
+  static const int attributes[] = {GLX_X_RENDERABLE,
+                                   True,
+                                   GLX_DRAWABLE_TYPE,
+                                   GLX_WINDOW_BIT,
+                                   GLX_RENDER_TYPE,
+                                   GLX_RGBA_BIT,
+                                   GLX_DOUBLEBUFFER,
+                                   True,
+                                   GLX_RED_SIZE,
+                                   8,
+                                   GLX_GREEN_SIZE,
+                                   8,
+                                   GLX_BLUE_SIZE,
+                                   8,
+                                   GLX_ALPHA_SIZE,
+                                   8,
+                                   GLX_DEPTH_SIZE,
+                                   16,
+                                   None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
   if (!configs || count == 0) return false;

@@ -1,8 +1,8 @@
 #pragma once
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <GL/gl.h>
 
 // A double-buffered GLX context (RGBA8, 16-bit depth) on a mapped,
 // undecorated window at the screen origin, for tests that render and read

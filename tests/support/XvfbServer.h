@@ -1,6 +1,7 @@
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 // A private X server for one test binary: started on a free display with
 // -displayfd, stopped by its process id.
