@@ -16,7 +16,7 @@ mkdir -p "$build"
   cat "$build/figures-build.log"
   exit 1
 }
-probe="$build/tests/e2e/zintara_frame_probe"
+probe="$build/tests/app/zintara_frame_probe"
 
 echo "First frame after start, $size, 7 starts:"
 starts=()

@@ -50,27 +50,23 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
 cmake --build "$out" -j "$jobs"
 [ -f "$out/zintara.scr" ] || { echo "FAIL: $out/zintara.scr was not built" >&2; exit 1; }
 
-echo "== the program links only the system's own DLLs"
-bash "$root/tests/win32/check-imports.sh" "$out/zintara.scr"
-
 # The sprite layer's GL tests and the end-to-end test's probe, cross-built
 # from the same sources; GoogleTest needs the posix thread model.
 echo "== build-win32/tests: GL tests and the probe for Windows"
 cmake -S "$root/tests/win32/gl" -B "$out/tests" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_C_COMPILER="$(command -v i686-w64-mingw32-gcc-posix)" \
   -DCMAKE_CXX_COMPILER="$(command -v i686-w64-mingw32-g++-posix)" \
-  -DZINTARA_WIN32_DEPS="$out/deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$out/tests-configure.log" 2>&1 || {
+  -DZINTARA_WIN32_DEPS="$out/deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZINTARA_WIN32_PROGRAM="$out/zintara.scr" -DZINTARA_WINE_PREFIX="$out/wine-prefix" \
+  > "$out/tests-configure.log" 2>&1 || {
   cat "$out/tests-configure.log"
   exit 1
 }
 cmake --build "$out/tests" -j "$jobs"
 
-echo "== sprite GL tests under Wine"
-# The reference frames are Linux's: under Wine a few clip-edge pixels may
-# round differently, which compare_frames.py allows for.
-bash "$root/tests/win32/gl-tests.sh" "$out/tests/zintara_sprite_gl_tests.exe" "$out/wine-prefix" "$out/gl-tests" \
-  '*' "$root/tests/sprites/golden"
-
-echo "== end-to-end under Wine in Xvfb"
-bash "$root/tests/win32/e2e.sh" "$out/zintara.scr" "$out/tests/ZintaraProbe.exe" "$out/wine-prefix" "$out/e2e"
+# win32.imports: the program links only the system's own DLLs;
+# win32.sprites_gl: the sprite GL tests under Wine; win32.e2e: the program
+# end to end under Wine in Xvfb.
+echo "== Windows tests (ctest -L windows in build-win32/tests)"
+ctest --test-dir "$out/tests" -L windows --output-on-failure
 echo "all Windows tests passed"
