@@ -61,6 +61,13 @@ void KaleidoscopeScene::Resize(int width, int height) {
   glViewport(0, 0, width > 0 ? width : 0, height > 0 ? height : 0);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  // The screen centre, where every wedge boundary starts, moves a quarter
+  // pixel right and an eighth down off the pixel grid. Without it the
+  // boundaries through pixel centres (the diagonals on an even-sized window,
+  // the middle row and column on an odd-sized one) decide each such pixel by
+  // rounding in both neighbouring copies, and often both leave it out: a dark
+  // hairline between mirrored copies.
+  if (width > 0 && height > 0) glTranslated(0.5 / width, -0.25 / height, 0.0);
   const double aspect = (width > 0 && height > 0) ? double(width) / double(height) : 1.0;
   gluPerspective(90.0, aspect, 1.0, 20.0);
   glMatrixMode(GL_MODELVIEW);

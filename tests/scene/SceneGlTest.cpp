@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/Runtime.h"
 #include "scene/FrameClock.h"
@@ -32,12 +33,17 @@ class SceneGlTest : public testing::Test {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6) << "element " << i;
   }
 
-  // gluPerspective(90, aspect, 1, 20), column-major, from its definition.
-  static void Perspective(double aspect, double m[16]) {
+  // gluPerspective(90, width / height, 1, 20), column-major, from its
+  // definition, after a shift of the picture by a quarter pixel right and an
+  // eighth of a pixel down, which keeps the wedge boundaries off the pixel
+  // centres.
+  static void Perspective(int width, int height, double m[16]) {
     const double f = 1.0 / std::tan(M_PI / 4), n = 1, far = 20;
     for (int i = 0; i < 16; ++i) m[i] = 0;
-    m[0] = f / aspect;
+    m[0] = f / (double(width) / height);
     m[5] = f;
+    m[8] = -0.5 / width;  // the shift in clip units, times the -1 that gives w
+    m[9] = 0.25 / height;
     m[10] = (far + n) / (n - far);
     m[11] = -1;
     m[14] = 2 * far * n / (n - far);
@@ -63,7 +69,7 @@ TEST_F(SceneGlTest, CreateAndResizeSetViewportAndProjection) {
   EXPECT_EQ(scene->viewportHeight, 768);
   ExpectViewport(1024, 768);
   double expected[16];
-  Perspective(1024.0 / 768.0, expected);
+  Perspective(1024, 768, expected);
   ExpectMatrix(GL_PROJECTION_MATRIX, expected);
   GLint mode = 0;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -71,8 +77,23 @@ TEST_F(SceneGlTest, CreateAndResizeSetViewportAndProjection) {
 
   scene->Resize(300, 200);
   ExpectViewport(300, 200);
-  Perspective(1.5, expected);
+  Perspective(300, 200, expected);
   ExpectMatrix(GL_PROJECTION_MATRIX, expected);
+
+  // The screen centre, where the wedges meet, in window coordinates (the
+  // matrices hold single-precision values).
+  for (const auto& size : {std::pair<int, int>{300, 200}, {321, 241}}) {
+    scene->Resize(size.first, size.second);
+    scene->RenderFrame(kRenderMirrored);
+    double modelView[16], projection[16], x, y, z;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ASSERT_TRUE(gluProject(0, 0, 0, modelView, projection, viewport, &x, &y, &z));
+    EXPECT_NEAR(x, size.first / 2.0 + 0.25, 1e-4);
+    EXPECT_NEAR(y, size.second / 2.0 - 0.125, 1e-4);
+  }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -151,6 +172,6 @@ TEST_F(SceneGlTest, DegenerateSizesLeaveLaterFramesSound) {
   scene->Resize(320, 240);
   ExpectViewport(320, 240);
   double expected[16];
-  Perspective(320.0 / 240.0, expected);
+  Perspective(320, 240, expected);
   ExpectMatrix(GL_PROJECTION_MATRIX, expected);
 }

@@ -1,8 +1,12 @@
 #include "tests/sprites/TestTextures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "sprites/AtlasTile.h"
 
 namespace {
 
@@ -29,6 +33,30 @@ GLuint MakeGradientAtlas() {
       texels.push_back(static_cast<uint8_t>(40 + 3 * y));
       texels.push_back(static_cast<uint8_t>(230 - 2 * x - y));
       texels.push_back(255);
+    }
+  }
+  return Upload(GL_RGBA, size, size, texels);
+}
+
+GLuint MakeSoftTileAtlas() {
+  const int size = 256;
+  const double texel = 1024.0 / size;  // the tile table's units per texel
+  const double falloff = 64;           // a quarter of a square tile
+  std::vector<uint8_t> texels;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double u = (x + 0.5) * texel, v = (y + 0.5) * texel;
+      double inside = 0;  // distance to the border of the tile holding (u, v)
+      for (const AtlasTile& tile : AtlasTileTable) {
+        const double d =
+            std::min({u - tile.x, tile.x + tile.width - u, v - tile.y, tile.y + tile.height - v});
+        inside = std::max(inside, d);
+      }
+      const double ramp = std::min(inside / falloff, 1.0);
+      texels.push_back(static_cast<uint8_t>(60 + 0.6 * x));
+      texels.push_back(static_cast<uint8_t>(60 + 0.6 * y));
+      texels.push_back(static_cast<uint8_t>(220 - 0.4 * x - 0.2 * y));
+      texels.push_back(static_cast<uint8_t>(255 * ramp * ramp * (3 - 2 * ramp)));
     }
   }
   return Upload(GL_RGBA, size, size, texels);
