@@ -15,6 +15,14 @@ struct Application {
 // box "RegisterClassEx Failed!".
 int RegisterWindowClass(const WindowClassInfo& classInfo);
 
+// The process entry's start, before the first pass: sets currentWindow and
+// instanceHandle, fills the record (the class "OpenGL" of `instance`, a
+// fullscreen window of the desktop's size at 32 bits a pixel, titled
+// "Zintara"), registers the class and sets keepRunning and
+// fullscreenRequested for the first pass. 1 on success; 0, with
+// currentWindow cleared, after the box "Error Registering Window Class!".
+int StartApplication(Application& application, HINSTANCE instance);
+
 // One pass: a window in the mode of fullscreenRequested, a scene for it,
 // its messages until WM_QUIT, then the scene and the window released. A
 // window or scene that cannot be made ends the run after an error box.

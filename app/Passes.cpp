@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ShellState.h"
+#include "platform/Resources.h"
 #include "scene/KaleidoscopeScene.h"
 
 namespace {
@@ -32,4 +33,30 @@ void RunPass(Application& application) {
   delete window.scene;
   window.scene = nullptr;
   DestroyGlWindow(window);
+}
+
+int StartApplication(Application& application, HINSTANCE instance) {
+  currentWindow = &application.window;
+  instanceHandle = instance;
+  application.windowClass.hinstance = instance;
+  application.window = GLWindow{};
+  application.windowClass.className = "OpenGL";
+
+  GetWindowRect(GetDesktopWindow(), &application.desktopRect);
+  GLWindow& window = application.window;
+  window.width = application.desktopRect.right - application.desktopRect.left;
+  window.height = application.desktopRect.bottom - application.desktopRect.top;
+  window.classInfo = &application.windowClass;
+  window.title = "Zintara";
+  window.fullscreen = 1;
+  window.bitsPerPixel = 32;
+
+  if (!RegisterWindowClass(application.windowClass)) {
+    ShowErrorBox("Error Registering Window Class!");
+    currentWindow = nullptr;
+    return 0;
+  }
+  keepRunning = 1;
+  fullscreenRequested = window.fullscreen;
+  return 1;
 }

@@ -16,12 +16,11 @@
 #include <memory>
 #include <new>
 
-#include "platform/PerformanceCounter.h"
-#include "platform/Runtime.h"
 #include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
 #include "scene/PatternTransition.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -106,15 +105,13 @@ constexpr int kTimedFrames = 300;
 constexpr int64_t kFrameMs = 33;
 constexpr int kCountedFrames = 100;
 
-int64_t counterMs = 0;
-int64_t ReadCounter() { return counterMs; }
-int64_t ReadCalendar() { return 1000; }
-
 // The pattern index of a wedge count: 10 wedges is 0, 24 is 7.
 int PatternFor(int wedges) { return (wedges - 10) / 2; }
 
 struct FrameSetup {
   GlTestWindow window;
+  TestClock clock;
+  TestCalendar calendar{1000};
   std::unique_ptr<KaleidoscopeScene> scene;
   int pattern = 0;
 
@@ -122,9 +119,7 @@ struct FrameSetup {
     if (!window.Open(width, height)) return false;
     frameClock = FrameClock{};
     patternTransition = PatternTransition{};
-    counterMs = 0;
-    platform::SetCalendarSourceForTest(ReadCalendar);
-    platform::SetPerformanceCounterForTest(ReadCounter, 1000);
+    clock.Set(0);
     scene.reset(KaleidoscopeScene::Create(width, height));
     pattern = PatternFor(wedges);
     scene->SelectPattern(pattern, false);
@@ -134,7 +129,7 @@ struct FrameSetup {
   // The layer's drift may start a pattern change; the measurement keeps
   // the wedge count it was asked for.
   void Render(uint32_t options) {
-    counterMs += kFrameMs;
+    clock.Advance(kFrameMs);
     if (patternTransition.active || scene->currentPatternIndex != pattern) {
       patternTransition.active = false;
       scene->SelectPattern(pattern, false);
@@ -145,8 +140,6 @@ struct FrameSetup {
   ~FrameSetup() {
     scene.reset();
     window.Close();
-    platform::SetCalendarSourceForTest(nullptr);
-    platform::SetPerformanceCounterForTest(nullptr, 0);
   }
 };
 

@@ -25,11 +25,7 @@ KaleidoscopeScene* KaleidoscopeScene::Create(int width, int height) {
   scene->mirrorsOff = false;
   scene->Resize(width, height);
 
-  for (int wedges = 10; wedges <= 24; wedges += 2) {
-    scene->patterns[(wedges - 10) / 2].Build(360.0f / static_cast<float>(wedges));
-  }
-  scene->currentPatternIndex = 0;
-  scene->currentPattern = &scene->patterns[0];
+  scene->BuildPatterns();
   scene->SelectRandomPattern(false);
 
   scene->fps = 10.0f;
@@ -71,6 +67,14 @@ void KaleidoscopeScene::Resize(int width, int height) {
   const double aspect = (width > 0 && height > 0) ? double(width) / double(height) : 1.0;
   gluPerspective(90.0, aspect, 1.0, 20.0);
   glMatrixMode(GL_MODELVIEW);
+}
+
+void KaleidoscopeScene::BuildPatterns() {
+  for (int wedges = 10; wedges <= 24; wedges += 2) {
+    patterns[(wedges - 10) / 2].Build(360.0f / static_cast<float>(wedges));
+  }
+  currentPatternIndex = 0;
+  currentPattern = &patterns[0];
 }
 
 void KaleidoscopeScene::SelectPattern(int index, bool withTransition) {

@@ -35,6 +35,9 @@ struct KaleidoscopeScene {
 
   void Resize(int width, int height);
 
+  // The eight wedge geometries, 10 to 24 wedges; the first is current.
+  void BuildPatterns();
+
   void SelectPattern(int index, bool withTransition);
   void SelectRandomPattern(bool withTransition);
 

@@ -7,7 +7,7 @@
 
 #include "app/ShellState.h"
 #include "platform/x11/TestSeams.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

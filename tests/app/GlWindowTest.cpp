@@ -10,7 +10,8 @@
 
 #include "app/ShellState.h"
 #include "platform/x11/TestSeams.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -21,22 +22,7 @@ using platform::x11::SubsetCall;
 int ZintaraWindowsOnScreen() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return -1;
-  Window root = None;
-  Window parent = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  int found = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count; ++i) {
-    char* name = nullptr;
-    XWindowAttributes attributes;
-    if (XFetchName(display, children[i], &name) && name && std::string(name) == "Zintara" &&
-        XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-      ++found;
-    }
-    if (name) XFree(name);
-  }
-  if (children) XFree(children);
+  const int found = static_cast<int>(ViewableWindowsNamed(display, "Zintara").size());
   XCloseDisplay(display);
   return found;
 }

@@ -15,7 +15,7 @@
 #include "platform/x11/TestSeams.h"
 #include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -42,18 +43,6 @@ void ExpectCleanExit(ProgramUnderTest& program) {
   ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
   EXPECT_TRUE(program.exitedNormally());
   EXPECT_EQ(program.exitCode(), 0);
-}
-
-void SendWindowManagerClose(Display* display, Window window) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
 }
 
 int ScreenSaverState(Display* display) {

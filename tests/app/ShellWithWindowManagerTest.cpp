@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -119,13 +120,8 @@ TEST_F(ShellWithWindowManager, WindowedHasTheClientAreaAskedForInsideAFrameAtThe
   EXPECT_FALSE(HasState(program.display(), windowed, "_NET_WM_STATE_FULLSCREEN"));
   // The manager's frame holds the client below its title bar, and the frame
   // itself sits at the origin.
-  Window root = None;
-  Window frame = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  XQueryTree(program.display(), windowed, &root, &frame, &children, &count);
-  if (children) XFree(children);
-  ASSERT_NE(frame, root) << "the window manager did not frame the window";
+  const Window frame = ParentWindow(program.display(), windowed);
+  ASSERT_NE(frame, DefaultRootWindow(program.display())) << "the window manager did not frame the window";
   EXPECT_GT(client.y, 0);
   const ProgramUnderTest::Geometry outer = program.GeometryOf(frame);
   EXPECT_EQ(outer.x, 0);

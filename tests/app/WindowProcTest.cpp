@@ -11,13 +11,13 @@
 #include "app/WindowProc.h"
 #include "scene/KaleidoscopeScene.h"
 #include "snapshot/SaveSnapshot.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/support/KeyMessageBits.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 
 constexpr WPARAM kKeyM = 0x4D;
 constexpr WPARAM kKeyP = 0x50;
-constexpr LPARAM kAltDown = LPARAM{1} << 29;
 
 class WindowProcTest : public ShellFixture {
  protected:

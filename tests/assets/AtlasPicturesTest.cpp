@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "tests/assets/AssetFiles.h"
-#include "tests/assets/DecodedPicture.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ReferenceJpeg.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ const Tile kTiles[] = {
     {0, 768, 440, 256}, {444, 768, 358, 256}, {802, 768, 222, 256},
 };
 
-const DecodedPicture& Colour() {
-  static const DecodedPicture picture = DecodedPicture::Load(ResourcePath("atlas_rgb.jpg"));
+const ReferencePicture& Colour() {
+  static const ReferencePicture picture = ReferenceDecode(ReadFileBytes(ResourcePath("atlas_rgb.jpg")));
   return picture;
 }
 
-const DecodedPicture& Mask() {
-  static const DecodedPicture picture = DecodedPicture::Load(ResourcePath("atlas_mask.jpg"));
+const ReferencePicture& Mask() {
+  static const ReferencePicture picture = ReferenceDecode(ReadFileBytes(ResourcePath("atlas_mask.jpg")));
   return picture;
 }
 
@@ -136,7 +136,7 @@ TEST_P(AtlasTileTest, ColourPictureHoldsAPhotoInsideTheCutOut) {
 INSTANTIATE_TEST_SUITE_P(Tiles, AtlasTileTest, testing::Range(0, 15));
 
 TEST(LogoPicture, IsLightLetteringCentredOnBlack) {
-  const DecodedPicture logo = DecodedPicture::Load(ResourcePath("logo_mask.jpg"));
+  const ReferencePicture logo = ReferenceDecode(ReadFileBytes(ResourcePath("logo_mask.jpg")));
   ASSERT_EQ(logo.width, 512);
   ASSERT_EQ(logo.height, 32);
   ASSERT_EQ(logo.components, 1);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tests/assets/AssetFiles.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 

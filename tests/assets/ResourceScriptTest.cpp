@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/AssetFiles.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/JpegStructure.h"
+#include "tests/support/JpegStructure.h"
 
 namespace {
 

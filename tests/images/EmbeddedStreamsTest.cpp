@@ -21,7 +21,7 @@ TEST(EmbeddedStreams, AreTheShippedFilesByteForByte) {
     SCOPED_TRACE(stream.name);
     ResourceBlock* block = OpenResourceBlock(stream.name);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(Bytes(block->data, block->data + block->size), ReadShippedStream(stream.file));
+    EXPECT_EQ(Bytes(block->data, block->data + block->size), ReadFileBytes(ResourcePath(stream.file)));
     ReleaseResourceBlock(block);
   }
 }

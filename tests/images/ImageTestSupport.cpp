@@ -1,66 +1,13 @@
 #include "tests/images/ImageTestSupport.h"
 
-#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "images/JpegLibrary.h"
 
-namespace {
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct ReferenceErrors {
-  jpeg_error_mgr pub;
-  std::jmp_buf recovery;
-};
-
-void ReferenceErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ReferenceErrors*>(info->err)->recovery, 1);
-}
-
-}  // namespace
-
 Bytes ReadTestStream(const std::string& name) {
-  return ReadFile(std::string(ZINTARA_TEST_DATA) + "/" + name);
-}
-
-Bytes ReadShippedStream(const std::string& name) {
-  return ReadFile(std::string(ZINTARA_RESOURCE_DIR) + "/" + name);
-}
-
-ReferencePicture ReferenceDecode(const Bytes& stream) {
-  ReferencePicture picture;
-  jpeg_decompress_struct info;
-  ReferenceErrors errors;
-  info.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = ReferenceErrorExit;
-  if (setjmp(errors.recovery)) {
-    jpeg_destroy_decompress(&info);
-    return ReferencePicture();
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, stream.data(), static_cast<unsigned long>(stream.size()));
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  picture.width = static_cast<int>(info.output_width);
-  picture.height = static_cast<int>(info.output_height);
-  picture.components = info.output_components;
-  const size_t rowLength = static_cast<size_t>(picture.width) * picture.components;
-  picture.samples.resize(rowLength * picture.height);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = picture.samples.data() + info.output_scanline * rowLength;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  picture.decoded = true;
-  return picture;
+  return ReadFileBytes(std::string(ZINTARA_TEST_DATA) + "/" + name);
 }
 
 Bytes MergeColorAndMask(const ReferencePicture& color, const ReferencePicture& mask) {
@@ -103,23 +50,6 @@ Bytes EncodeCmyk(int width, int height) {
   Bytes stream(buffer, buffer + size);
   std::free(buffer);
   return stream;
-}
-
-StreamLayout ReadLayout(const Bytes& stream) {
-  StreamLayout layout;
-  size_t at = 2;  // past SOI
-  layout.markerOffsets.push_back(0);
-  while (at + 4 <= stream.size() && stream[at] == 0xFF) {
-    layout.markerOffsets.push_back(at);
-    const unsigned char marker = stream[at + 1];
-    const size_t length = (static_cast<size_t>(stream[at + 2]) << 8) | stream[at + 3];
-    at += 2 + length;
-    if (marker == 0xDA) {
-      layout.scanDataOffset = at;
-      break;
-    }
-  }
-  return layout;
 }
 
 TestResources::~TestResources() { platform::SetResourceTableForTest(nullptr, 0); }

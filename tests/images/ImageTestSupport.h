@@ -1,6 +1,6 @@
 #pragma once
-// Streams and a plain libjpeg reference decoder for the image tests, and a
-// table of test resources put in place of the program's own.
+// Streams for the image tests, and a table of test resources put in place of
+// the program's own.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -8,22 +8,11 @@
 
 #include "platform/Resources.h"
 #include "tests/images/GuardedBuffer.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ReferenceJpeg.h"
 
-using Bytes = std::vector<unsigned char>;
-
-// A committed stream of tests/images/data, or of resources/ for `Shipped`.
+// A committed stream of tests/images/data.
 Bytes ReadTestStream(const std::string& name);
-Bytes ReadShippedStream(const std::string& name);
-
-// A picture decoded by libjpeg alone, with its defaults, from memory.
-struct ReferencePicture {
-  bool decoded = false;
-  int width = 0;
-  int height = 0;
-  int components = 0;
-  Bytes samples;  // rows top first, tightly packed
-};
-ReferencePicture ReferenceDecode(const Bytes& stream);
 
 // RGBA of a colour picture with a grey mask as alpha, as the atlas loader
 // should give it.
@@ -31,14 +20,6 @@ Bytes MergeColorAndMask(const ReferencePicture& color, const ReferencePicture& m
 
 // A small four-component (CMYK) stream written with the compression API.
 Bytes EncodeCmyk(int width, int height);
-
-// Where the scan's entropy-coded data starts (just past the first SOS
-// segment), and the offset of every marker before it.
-struct StreamLayout {
-  std::vector<size_t> markerOffsets;
-  size_t scanDataOffset = 0;
-};
-StreamLayout ReadLayout(const Bytes& stream);
 
 // Named streams, each in a buffer that ends at an inaccessible page, so that
 // a read past the end of one faults. Registered through the resource seam

@@ -16,8 +16,8 @@ TEST_F(ShippedStreamsTest, AtlasIsTheColourPictureWithTheMaskAsAlpha) {
   EXPECT_EQ(image.pixels, nullptr);
   ASSERT_NE(image.glName, 0u);
   EXPECT_EQ(TextureLevelParameter(image.glName, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
-  const ReferencePicture color = ReferenceDecode(ReadShippedStream("atlas_rgb.jpg"));
-  const ReferencePicture mask = ReferenceDecode(ReadShippedStream("atlas_mask.jpg"));
+  const ReferencePicture color = ReferenceDecode(ReadFileBytes(ResourcePath("atlas_rgb.jpg")));
+  const ReferencePicture mask = ReferenceDecode(ReadFileBytes(ResourcePath("atlas_mask.jpg")));
   ASSERT_TRUE(color.decoded && mask.decoded);
   const Bytes expected = MergeColorAndMask(color, mask);
   const Bytes texture = ReadTexture(image.glName, GL_RGBA);
@@ -37,15 +37,16 @@ TEST_F(ShippedStreamsTest, LogoIsAnAlphaTexture) {
   EXPECT_EQ(image.pixels, nullptr);
   ASSERT_NE(image.glName, 0u);
   EXPECT_EQ(TextureLevelParameter(image.glName, GL_TEXTURE_INTERNAL_FORMAT), GL_ALPHA);
-  EXPECT_EQ(ReadTexture(image.glName, GL_ALPHA), ReferenceDecode(ReadShippedStream("logo_mask.jpg")).samples);
+  EXPECT_EQ(ReadTexture(image.glName, GL_ALPHA),
+            ReferenceDecode(ReadFileBytes(ResourcePath("logo_mask.jpg"))).samples);
 }
 
 TEST_F(ShippedStreamsTest, CutAnywhere) {
-  const Bytes color = ReadShippedStream("atlas_rgb.jpg");
-  const Bytes mask = ReadShippedStream("atlas_mask.jpg");
+  const Bytes color = ReadFileBytes(ResourcePath("atlas_rgb.jpg"));
+  const Bytes mask = ReadFileBytes(ResourcePath("atlas_mask.jpg"));
   SweepCuts(color, mask, CutStream::kColor);
   SweepCuts(color, mask, CutStream::kMask);
-  SweepCuts(ReadShippedStream("logo_mask.jpg"), {}, CutStream::kSingle);
+  SweepCuts(ReadFileBytes(ResourcePath("logo_mask.jpg")), {}, CutStream::kSingle);
 }
 
 }  // namespace

@@ -6,11 +6,17 @@
 #include <set>
 
 #include "images/TextureLoaders.h"
+#include "tests/support/JpegStructure.h"
 
 std::vector<size_t> CutOffsets(const Bytes& stream) {
-  const StreamLayout layout = ReadLayout(stream);
+  const JpegStructure layout = JpegStructure::Parse(stream);
+  // The start-of-image marker and every segment up to the first scan's data.
+  std::vector<size_t> markers = {0};
+  for (const JpegSegment& segment : layout.segments) {
+    if (segment.offset < layout.scanDataOffset) markers.push_back(segment.offset);
+  }
   std::set<size_t> cuts;
-  for (size_t marker : layout.markerOffsets) {
+  for (size_t marker : markers) {
     for (size_t k = 0; k < 6; ++k) cuts.insert(marker + k);
   }
   for (size_t k = 0; k < 6; ++k) cuts.insert(layout.scanDataOffset - 3 + k);
@@ -23,7 +29,7 @@ std::vector<size_t> CutOffsets(const Bytes& stream) {
 
 void SweepCuts(const Bytes& color, const Bytes& mask, CutStream which) {
   const Bytes& whole = which == CutStream::kMask ? mask : color;
-  const size_t scanData = ReadLayout(whole).scanDataOffset;
+  const size_t scanData = JpegStructure::Parse(whole).scanDataOffset;
   ASSERT_GT(scanData, 0u);
   // The scan header ends with three bytes of progression parameters that a
   // sequential stream only warns about; a cut among them still decodes.

@@ -13,9 +13,9 @@
 #include "scene/PatternTransition.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteLayer.h"
-#include "tests/app/ShellFixture.h"
-#include "tests/sprites/DrivenScene.h"
+#include "tests/support/DrivenScene.h"
 #include "tests/support/GlDriverPin.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

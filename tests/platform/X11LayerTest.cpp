@@ -16,13 +16,10 @@
 #include <thread>
 
 #include "platform/x11/TestSeams.h"
-#include "tests/app/ShellFixture.h"
+#include "tests/support/KeyMessageBits.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
-
-constexpr LPARAM kAltDown = LPARAM{1} << 29;
-constexpr LPARAM kWasDown = LPARAM{1} << 30;
-constexpr LPARAM kReleased = LPARAM(DWORD{1} << 31);
 
 // The test's own connection, as another client would be.
 class OtherClient {

@@ -1,34 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "platform/PerformanceCounter.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/TestClock.h"
 
 namespace {
-
-int64_t counterMs = 0;
-int64_t ReadCounter() { return counterMs; }
 
 // A scene driven by a counter of 1000 ticks a second, read in milliseconds.
 class FrameClockTest : public testing::Test {
  protected:
-  void SetUp() override {
-    frameClock = FrameClock{};
-    counterMs = 0;
-    platform::SetPerformanceCounterForTest(ReadCounter, 1000);
-  }
-  void TearDown() override { platform::SetPerformanceCounterForTest(nullptr, 0); }
+  void SetUp() override { frameClock = FrameClock{}; }
 
   // What the constructor does before and at the clock's start.
   static void StartScene(KaleidoscopeScene& scene) {
-    BuildPatterns(scene, 0);
+    PrepareScene(scene);
     scene.fps = 10.0f;
     frameClock.Start(scene);
   }
 
-  static void TickAt(KaleidoscopeScene& scene, int64_t ms) {
-    counterMs = ms;
+  void TickAt(KaleidoscopeScene& scene, int64_t ms) {
+    clock.Set(ms);
     frameClock.Tick(scene);
   }
+
+  TestClock clock;
 };
 
 }  // namespace
@@ -107,7 +101,7 @@ TEST_F(FrameClockTest, ClampAtEveryMeasurement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     frameClock = FrameClock{};
-    counterMs = 0;
+    clock.Set(0);
     KaleidoscopeScene scene{};
     StartScene(scene);
     scene.fps = c.previousFps;

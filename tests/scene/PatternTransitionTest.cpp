@@ -9,7 +9,7 @@ class PatternTransitionTest : public testing::Test {
  protected:
   void SetUp() override {
     patternTransition = PatternTransition{};
-    BuildPatterns(scene, 0);
+    PrepareScene(scene);
   }
 
   // The pattern the frame at `time` draws.

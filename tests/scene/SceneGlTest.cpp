@@ -6,16 +6,13 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Runtime.h"
 #include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
 #include "scene/PatternTransition.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TestClock.h"
 
 namespace {
-
-int64_t calendarNow = 0;
-int64_t ReadCalendar() { return calendarNow; }
 
 class SceneGlTest : public testing::Test {
  protected:
@@ -23,9 +20,7 @@ class SceneGlTest : public testing::Test {
     ASSERT_TRUE(window.Open(320, 240));
     frameClock = FrameClock{};
     patternTransition = PatternTransition{};
-    platform::SetCalendarSourceForTest(ReadCalendar);
   }
-  void TearDown() override { platform::SetCalendarSourceForTest(nullptr); }
 
   static void ExpectMatrix(GLenum which, const double expected[16]) {
     double actual[16];
@@ -59,6 +54,7 @@ class SceneGlTest : public testing::Test {
   }
 
   GlTestWindow window;
+  TestCalendar calendar;
 };
 
 }  // namespace
@@ -117,11 +113,11 @@ TEST_F(SceneGlTest, CreateSetsStartValuesAndDepthState) {
 TEST_F(SceneGlTest, SeedIsCalendarSecondsModulo256) {
   // Seed 1: 41 is discarded, 18467 picks the pattern: 18467 / 32768 * 8 = 4.5.
   for (int64_t seconds : {1, 257, 1000000001 - 1000000001 % 256 + 1}) {
-    calendarNow = seconds;
+    calendar.Set(seconds);
     std::unique_ptr<KaleidoscopeScene> scene(KaleidoscopeScene::Create(320, 240));
     EXPECT_EQ(scene->currentPatternIndex, 4) << seconds;
   }
-  calendarNow = 2;  // seed 2: 45, then 29216 -> 7.13
+  calendar.Set(2);  // seed 2: 45, then 29216 -> 7.13
   std::unique_ptr<KaleidoscopeScene> scene(KaleidoscopeScene::Create(320, 240));
   EXPECT_EQ(scene->currentPatternIndex, 7);
 }

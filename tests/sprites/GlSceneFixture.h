@@ -2,8 +2,8 @@
 // A driven scene on a real GL context: a window per test.
 #include <gtest/gtest.h>
 
-#include "tests/sprites/DrivenScene.h"
 #include "tests/sprites/Frame.h"
+#include "tests/support/DrivenScene.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/GlTestWindow.h"
 

@@ -18,7 +18,7 @@ class LayerFixture : public testing::Test {
 
   void SetUp() override {
     patternTransition = PatternTransition{};
-    BuildPatterns(scene, 0);
+    PrepareScene(scene);
     platform::SeedRandom(kSeed);
     layer = SpriteLayer::Create(&scene);
     scene.layer = layer;

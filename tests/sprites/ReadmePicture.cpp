@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/sprites/DrivenScene.h"
 #include "tests/sprites/PngFile.h"
+#include "tests/support/DrivenScene.h"
 #include "tests/support/GlTestWindow.h"
 #include "tests/support/XvfbServer.h"
 

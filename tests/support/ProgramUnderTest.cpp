@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/XClient.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -42,21 +44,15 @@ long WindowPid(Display* display, Window window) {
 
 // Windows of `pid` under `parent`, down through window-manager frames.
 void CollectWindows(Display* display, Window parent, long pid, int depth, std::vector<Window>* found) {
-  Window root = None;
-  Window parentOut = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return;
-  for (unsigned i = 0; i < count; ++i) {
+  for (Window child : ChildWindows(display, parent)) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-    if (WindowPid(display, children[i]) == pid) {
-      if (attributes.map_state == IsViewable) found->push_back(children[i]);
+    if (!XGetWindowAttributes(display, child, &attributes)) continue;
+    if (WindowPid(display, child) == pid) {
+      if (attributes.map_state == IsViewable) found->push_back(child);
     } else if (depth > 0) {
-      CollectWindows(display, children[i], pid, depth - 1, found);
+      CollectWindows(display, child, pid, depth - 1, found);
     }
   }
-  if (children) XFree(children);
 }
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/AssetFiles.h"
+#include "tests/support/Bytes.h"
 
-// One marker segment: its marker byte (0xE0 for APP0 and so on) and its payload, the bytes
-// after the two length bytes.
+// One marker segment: its marker byte (0xE0 for APP0 and so on), where its 0xFF stands in
+// the stream, and its payload, the bytes after the two length bytes.
 struct JpegSegment {
   std::uint8_t marker = 0;
+  std::size_t offset = 0;
   Bytes payload;
 };
 
@@ -24,6 +25,9 @@ struct JpegStructure {
   std::vector<JpegSegment> segments;
   // Restart markers met in the entropy-coded data, as their number 0 to 7, in order.
   std::vector<int> restartMarkers;
+  // Where the first scan's entropy-coded data starts, just past its scan header; 0 when the
+  // walk met no scan header.
+  std::size_t scanDataOffset = 0;
 
   static JpegStructure Parse(const Bytes& stream);
 

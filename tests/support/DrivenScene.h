@@ -5,11 +5,15 @@
 // process-wide, so each one starts afresh.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "scene/KaleidoscopeScene.h"
+#include "tests/support/TestClock.h"
 
 struct DrivenScene {
   std::unique_ptr<KaleidoscopeScene> scene;
+  std::optional<TestClock> clock;
+  std::optional<TestCalendar> calendar;
 
   // The scene is created at clock 0.
   void Create(int width, int height, int64_t calendarSeconds);

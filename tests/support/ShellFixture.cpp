@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include "tests/app/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -19,6 +19,7 @@
 #include "app/ShellState.h"
 #include "platform/x11/TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
+#include "tests/support/XClient.h"
 
 std::vector<ShellFixture::DefWindowProcCall> ShellFixture::defWindowProcCalls;
 
@@ -42,17 +43,8 @@ void ShellFixture::SetUp() {
   previousDirectory_ = previous;
   ASSERT_EQ(chdir(directory_.c_str()), 0);
 
-  application.windowClass = {TestInstance(), "OpenGL"};
-  ASSERT_EQ(RegisterWindowClass(application.windowClass), 1);
-  GetWindowRect(GetDesktopWindow(), &application.desktopRect);
-  window.width = application.desktopRect.right - application.desktopRect.left;
-  window.height = application.desktopRect.bottom - application.desktopRect.top;
-  window.classInfo = &application.windowClass;
-  window.title = "Zintara";
-  window.bitsPerPixel = 32;
-  currentWindow = &window;
-  keepRunning = 1;
-  fullscreenRequested = 1;
+  // The record, the class and the first pass's mode, as the program starts.
+  ASSERT_EQ(StartApplication(application, TestInstance()), 1);
   defWindowProcCalls.clear();
   platform::x11::SetDefWindowProcObserverForTest(RecordDefWindowProc);
 }
@@ -61,7 +53,9 @@ void ShellFixture::TearDown() {
   platform::x11::SetDefWindowProcObserverForTest(nullptr);
   delete window.scene;
   window.scene = nullptr;
-  DestroyGlWindow(window);
+  // Only a window still up: with none, the release would show a cursor that
+  // no creation hid, since the record starts in fullscreen mode.
+  if (window.hwnd) DestroyGlWindow(window);
   UnregisterClass("OpenGL", TestInstance());
   currentWindow = nullptr;
   if (!previousDirectory_.empty()) {
@@ -111,40 +105,10 @@ std::thread CloseFromAnotherClientLater(unsigned long native, int delayMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = native;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, native, False, NoEventMask, &event);
+    SendWindowManagerClose(display, native);
     XCloseDisplay(display);
   });
 }
-
-namespace {
-
-Window FindViewableWindowNamed(Display* display, const char* title) {
-  Window root = None;
-  Window parent = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = None;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count && found == None; ++i) {
-    char* name = nullptr;
-    XWindowAttributes attributes;
-    if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
-        XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-      found = children[i];
-    }
-    if (name) XFree(name);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-}  // namespace
 
 std::thread DismissErrorBoxWhenShown(bool* seen) {
   *seen = false;
@@ -153,7 +117,8 @@ std::thread DismissErrorBoxWhenShown(bool* seen) {
     if (!display) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-      const Window box = FindViewableWindowNamed(display, "Error");
+      const std::vector<Window> boxes = ViewableWindowsNamed(display, "Error");
+      const Window box = boxes.empty() ? None : boxes.front();
       Window focus = None;
       int revert = 0;
       XGetInputFocus(display, &focus, &revert);

@@ -11,8 +11,9 @@
 #include "app/Application.h"
 #include "platform/Win32Api.h"
 
-// A registered class "OpenGL" and a window record set up as the entry sets
-// it up, on the binary's Xvfb; what reaches DefWindowProc is recorded.
+// The window record, the class "OpenGL" and the first pass's mode set up by
+// the program's own start, on the test's Xvfb; what reaches DefWindowProc is
+// recorded.
 class ShellFixture : public testing::Test {
  public:
   struct DefWindowProcCall {

@@ -1,13 +1,10 @@
-#include "tests/assets/DecodedPicture.h"
+#include "tests/support/ReferenceJpeg.h"
 
 #include <csetjmp>
-#include <cstddef>
 #include <cstdio>
 
 // After cstddef and cstdio: jpeglib.h uses size_t and FILE without including their headers.
 #include <jpeglib.h>
-
-#include "tests/assets/AssetFiles.h"
 
 namespace {
 
@@ -23,9 +20,8 @@ void ErrorExit(j_common_ptr library) {
 
 }  // namespace
 
-DecodedPicture DecodedPicture::Load(const std::string& path) {
-  const Bytes stream = ReadFileBytes(path);
-  DecodedPicture picture;
+ReferencePicture ReferenceDecode(const Bytes& stream) {
+  ReferencePicture picture;
   if (stream.empty()) return picture;
   jpeg_decompress_struct decompressor;
   ErrorManager errors;
@@ -33,7 +29,7 @@ DecodedPicture DecodedPicture::Load(const std::string& path) {
   errors.standard.error_exit = ErrorExit;
   if (setjmp(errors.recovery)) {
     jpeg_destroy_decompress(&decompressor);
-    return DecodedPicture();
+    return ReferencePicture();
   }
   jpeg_create_decompress(&decompressor);
   jpeg_mem_src(&decompressor, stream.data(), static_cast<unsigned long>(stream.size()));
@@ -50,5 +46,6 @@ DecodedPicture DecodedPicture::Load(const std::string& path) {
   }
   jpeg_finish_decompress(&decompressor);
   jpeg_destroy_decompress(&decompressor);
+  picture.decoded = true;
   return picture;
 }

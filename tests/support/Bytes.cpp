@@ -1,4 +1,4 @@
-#include "tests/assets/AssetFiles.h"
+#include "tests/support/Bytes.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "tests/assets/JpegStructure.h"
+#include "tests/support/JpegStructure.h"
 
 namespace {
 
@@ -74,9 +74,12 @@ JpegStructure JpegStructure::Parse(const Bytes& stream) {
     }
     const auto payloadStart = stream.begin() + static_cast<std::ptrdiff_t>(i + 4);
     result.segments.push_back(
-        {marker, Bytes(payloadStart, payloadStart + static_cast<std::ptrdiff_t>(length - 2))});
+        {marker, i, Bytes(payloadStart, payloadStart + static_cast<std::ptrdiff_t>(length - 2))});
     i += 2 + length;
-    if (marker == kStartOfScan) i = SkipEntropyData(stream, i, result.restartMarkers);
+    if (marker == kStartOfScan) {
+      if (result.scanDataOffset == 0) result.scanDataOffset = i;
+      i = SkipEntropyData(stream, i, result.restartMarkers);
+    }
   }
 }
 

@@ -1,0 +1,57 @@
+#include "tests/support/XClient.h"
+
+#include <cstring>
+
+void SendWindowManagerClose(Display* display, Window window) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+namespace {
+
+// XQueryTree's answer; false when the window is gone.
+bool QueryTree(Display* display, Window window, Window* parent, std::vector<Window>* children) {
+  Window root = None;
+  Window parentOut = None;
+  Window* list = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parentOut, &list, &count)) return false;
+  if (parent) *parent = parentOut;
+  if (children) children->assign(list, list + count);
+  if (list) XFree(list);
+  return true;
+}
+
+}  // namespace
+
+std::vector<Window> ChildWindows(Display* display, Window window) {
+  std::vector<Window> children;
+  QueryTree(display, window, nullptr, &children);
+  return children;
+}
+
+Window ParentWindow(Display* display, Window window) {
+  Window parent = None;
+  return QueryTree(display, window, &parent, nullptr) ? parent : None;
+}
+
+std::vector<Window> ViewableWindowsNamed(Display* display, const char* title) {
+  std::vector<Window> found;
+  for (Window child : ChildWindows(display, DefaultRootWindow(display))) {
+    char* name = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(display, child, &name) && name && std::strcmp(name, title) == 0 &&
+        XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable) {
+      found.push_back(child);
+    }
+    if (name) XFree(name);
+  }
+  return found;
+}
