@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds out of tree: tools/build.sh DIR [cmake options...]
+# Configures and builds out of tree: tools/build.sh [--target TARGET] DIR [cmake options...]
+# A folder configured before keeps its options unless new ones are given.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+target=()
+if [ "${1:-}" = "--target" ]; then
+  target=(--target "$2")
+  shift 2
+fi
 dir=$1
 shift
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,4 +16,4 @@ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir/config
   cat "$dir/configure.log"
   exit 1
 }
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" "${target[@]}"

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing.
+# Installs the Debian packages of the given lists that are missing; with no
+# list, the program's own (tools/packages.txt). Runs no apt-get at all when
+# nothing is missing.
+#   tools/install-deps.sh [LIST...]     e.g. tools/packages.txt tools/test-packages.txt
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed 's/\s*#.*//' | grep -v '^\s*$')
+. "$here/package-status.sh"
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+wanted=()
+for list in "$@"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(package_list "$list")
+done
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$pkg")
+  package_installed "$pkg" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

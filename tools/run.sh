@@ -5,8 +5,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-tools/install-deps.sh
-tools/build.sh build
+bash tools/install-deps.sh tools/packages.txt
+# Only the program: a first configure leaves the tests out, whose packages
+# tools/run.sh does not install; a folder that tools/test.sh configured keeps
+# its tests, and only the program is rebuilt.
+options=()
+[ -f build/CMakeCache.txt ] || options=(-DBUILD_TESTING=OFF)
+bash tools/build.sh --target zintara build "${options[@]}"
 program="$root/build/zintara"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
