@@ -91,22 +91,22 @@ TEST_F(ResourceScriptTest, EmbedsEachStreamWholeUnderItsName) {
   }
 }
 
-TEST_F(ResourceScriptTest, IconGroupOneNamesA32And16PixelSixteenColourImage) {
+TEST_F(ResourceScriptTest, IconGroupOneNamesFive32BitImages) {
   const Resource* group = Find(kGroupIcon, "1");
   ASSERT_NE(group, nullptr);
   const Bytes& g = group->data;
   ASSERT_EQ(LittleEndian(g, 2, 2), 1u) << "icon group";
-  ASSERT_EQ(LittleEndian(g, 4, 2), 2u);
+  const int count = static_cast<int>(LittleEndian(g, 4, 2));
   std::vector<int> sizes;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::size_t entry = 6 + 14 * i;
-    sizes.push_back(g.at(entry));
-    EXPECT_EQ(g.at(entry + 2), 16) << "colour count";
-    EXPECT_EQ(LittleEndian(g, entry + 6, 2), 4u) << "bits per pixel";
+    sizes.push_back(g.at(entry) ? g.at(entry) : 256);
+    EXPECT_EQ(g.at(entry + 2), 0) << "no palette";
+    EXPECT_EQ(LittleEndian(g, entry + 6, 2), 32u) << "bits per pixel";
     EXPECT_NE(Find(kIcon, std::to_string(LittleEndian(g, entry + 12, 2))), nullptr)
         << "image the group names";
   }
-  EXPECT_EQ(sizes, (std::vector<int>{32, 16}));
+  EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
 }
 
 TEST_F(ResourceScriptTest, StringOneIsTheDescription) {

@@ -4,13 +4,18 @@
 // the system's shell reads from the program file.
 //   ZintaraProbe client          prints "client W H" and "window L T R B"
 //   ZintaraProbe syscommands     sends SC_SCREENSAVE and SC_MONITORPOWER
-//   ZintaraProbe resources FILE  prints string 1 and the sizes of icon group 1
+//   ZintaraProbe resources FILE  prints string 1, and the size and colour depth of each image of
+//                                icon group 1 with whether the system makes an icon of it
+//   ZintaraProbe version FILE    prints the version resource: the file's version numbers and
+//                                the texts that the file's properties show
 // Exits 0 on success, 1 when there is no such window or resource, 2 on a bad
 // argument.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,24 +45,66 @@ int ReportShellResources(const char* file) {
   char description[128] = {};
   int length = LoadStringA(module, 1, description, sizeof description);
   std::printf("description %s\n", length > 0 ? description : "(none)");
-  // Each icon the group names, as "WxH".
+  // Each icon the group names, as "WxHxBITS", with "!" after it when the system cannot make an
+  // icon of its image.
   HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
   const BYTE* entries = group ? static_cast<const BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
   std::printf("icons");
   if (entries) {
-    // GRPICONDIR: reserved, type, count, then 14-byte entries led by width and height.
+    // GRPICONDIR: reserved, type, count, then 14-byte entries: width, height (0 for 256), colour
+    // count, reserved, planes, bits per pixel, byte count and the image's resource number.
     int count = entries[4] | entries[5] << 8;
-    for (int i = 0; i < count; ++i) std::printf(" %dx%d", entries[6 + 14 * i], entries[7 + 14 * i]);
+    for (int i = 0; i < count; ++i) {
+      const BYTE* entry = entries + 6 + 14 * i;
+      const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+      const int bits = entry[6] | entry[7] << 8;
+      const int id = entry[12] | entry[13] << 8;
+      HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(id), reinterpret_cast<LPCSTR>(RT_ICON));
+      HICON icon = nullptr;
+      if (image) {
+        BYTE* bytes = static_cast<BYTE*>(LockResource(LoadResource(module, image)));
+        icon = CreateIconFromResourceEx(bytes, SizeofResource(module, image), TRUE, 0x00030000, width, height,
+                                        LR_DEFAULTCOLOR);
+      }
+      std::printf(" %dx%dx%d%s", width, height, bits, icon ? "" : "!");
+      if (icon) DestroyIcon(icon);
+    }
   }
   std::printf("\n");
   FreeLibrary(module);
   return length > 0 && entries ? 0 : 1;
 }
 
+// The version resource, as the Details tab of the file's properties shows it.
+int ReportVersion(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  if (size == 0) {
+    std::printf("no version resource\n");
+    return 1;
+  }
+  std::vector<char> info(size);
+  if (!GetFileVersionInfoA(file, 0, size, info.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed) return 1;
+  std::printf("fileversion %lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+              HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+  for (const char* name :
+       {"ProductName", "ProductVersion", "FileVersion", "FileDescription", "LegalCopyright"}) {
+    char* text = nullptr;
+    const std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
+    const bool found = VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length);
+    std::printf("%s %s\n", name, found && text ? text : "(none)");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportShellResources(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "version") == 0) return ReportVersion(argv[2]);
   if (argc != 2) return 2;
   HWND window = FindWindowA("OpenGL", nullptr);
   if (!window) {

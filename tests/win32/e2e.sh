@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the Windows program under Wine, in a private Xvfb, with
 # real X key events (XTest through xdotool):
-#   tests/win32/e2e.sh ZINTARA_SCR PROBE_EXE WINE_PREFIX WORK_DIR
+#   tests/win32/e2e.sh ZINTARA_SCR PROBE_EXE WINE_PREFIX WORK_DIR VERSION
+# VERSION is the project's version, which the file's version resource must carry.
 # The prefix is made on first use and reused. Every check looks at what the
 # program did (its window, its files, its exit code), never only at wine's
 # exit code: wine without its 32-bit half exits 0 without running anything.
@@ -11,6 +12,7 @@ scr=$(realpath "$1")
 probe=$(realpath "$2")
 export WINEPREFIX=$3
 work=$4
+version=$5
 width=1024
 height=768
 
@@ -97,12 +99,25 @@ checkFullscreen() {
 startWineSession "$width" "$height"
 pass "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
 
-# What the system's shell lists: the description (string 1) and icon group 1.
+# What the system's shell lists: the description (string 1) and icon group 1,
+# every image of which the system must make an icon of.
 shellResources=$(cd "$(dirname "$scr")" && wine "$probe" resources "$(basename "$scr")" 2> /dev/null | tr -d '\r') ||
   fail "the probe found no string 1 or icon group 1: $shellResources"
-[ "$shellResources" = "$(printf 'description Zintara screen saver\nicons 32x32 16x16')" ] ||
+[ "$shellResources" = "$(printf 'description Zintara screen saver\nicons 16x16x32 24x24x32 32x32x32 48x48x32 256x256x32')" ] ||
   fail "shell resources: $shellResources"
-pass "string 1 \"Zintara screen saver\", icon group 1 with 32x32 and 16x16"
+pass "string 1 \"Zintara screen saver\", icon group 1: $(tail -n 1 <<< "$shellResources")"
+
+# The Details tab of the file's properties.
+details=$(cd "$(dirname "$scr")" && wine "$probe" version "$(basename "$scr")" 2> /dev/null | tr -d '\r') ||
+  fail "the probe read no version resource: $details"
+expectedDetails="fileversion $version.0.0
+ProductName Zintara
+ProductVersion $version
+FileVersion $version
+FileDescription Zintara screen saver"
+[ "$(head -n 5 <<< "$details")" = "$expectedDetails" ] || fail "version resource: $details"
+grep -q '^LegalCopyright Copyright (c) [0-9]\{4\} ' <<< "$details" || fail "no copyright in the version resource: $details"
+pass "version resource: $(tr '\n' ';' <<< "$details")"
 
 # The program reads no command line; it starts fullscreen at the desktop size.
 started=$(date +%s.%N)

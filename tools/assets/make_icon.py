@@ -1,100 +1,99 @@
 #!/usr/bin/python3
-"""Draws the program's icon, a small kaleidoscope rosette, and writes it as a Windows icon file
-with a 32x32 and a 16x16 image of 16 colours each.
+"""Makes the program's icons from a frame of the kaleidoscope: the rosette round the frame's centre,
+cut out of its black background, as a Windows icon file (16, 24, 32, 48 and 256 pixels, 32-bit
+colour with alpha) and as PNG files for the desktop's icon theme.
 
-Usage: make_icon.py OUT.ico
+Usage: make_icon.py FRAME.png OUT.ico PNG_DIR
+Writes OUT.ico and PNG_DIR/zintara-N.png for N in PNG_SIZES.
 """
 
-import math
+import io
 import struct
 import sys
+from pathlib import Path
 
-# The standard 16-colour palette, so the icon looks the same on any display depth.
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
-    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
-    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
-    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, NAVY, GREY, RED, YELLOW, BLUE, MAGENTA, CYAN, WHITE = 0, 4, 8, 9, 11, 12, 13, 14, 15
-SIZES = (32, 16)
-SUPERSAMPLE = 8
+from PIL import Image, ImageChops, ImageDraw
 
-
-def lobes(theta, count, depth, turn=0.0):
-    """Radius factor of a rosette with count rounded lobes, as in the atlas's petal cut-outs."""
-    return 1 - depth + depth * math.sqrt(abs(math.cos(count * (theta - turn) / 2)))
+ICO_SIZES = (16, 24, 32, 48, 256)
+PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# Half the side of the square cut round the frame's centre: the rosette of docs/zintara.png with a
+# few pixels to spare.
+RADIUS = 218
+# Round the rosette's edge the black background turns transparent, anything this bright or brighter
+# staying opaque; within the inner disc, where the edge never reaches, all is opaque.
+OPAQUE_FROM = 48
+INNER_RADIUS = 170
 
 
-def rosette(x, y):
-    """Palette index at a point of the unit disc, or None outside it."""
-    r = math.hypot(x, y)
-    if r > 1:
-        return None
-    theta = math.atan2(x, -y)
-    if r > 0.9:
-        return GREY
-    if r < 0.2:
-        return WHITE
-    if r < 0.5 * lobes(theta, 6, 0.35, math.pi / 6):
-        return YELLOW
-    if r < 0.86 * lobes(theta, 6, 0.3):
-        # Each lobe is split along its axis, one half brighter: the mirrored pairs of a kaleidoscope.
-        wedge = int((theta % (2 * math.pi)) / (math.pi / 6))
-        return MAGENTA if wedge % 2 == 0 else RED
-    return BLUE if int((theta % (2 * math.pi)) / (math.pi / 6)) % 2 == 0 else NAVY
+def rosette(frame_path):
+    """The rosette as an RGBA square: opaque inside, alpha following brightness round the edge."""
+    frame = Image.open(frame_path).convert("RGB")
+    cx, cy = frame.width // 2, frame.height // 2
+    square = frame.crop((cx - RADIUS, cy - RADIUS, cx + RADIUS, cy + RADIUS))
+    brightness = square.convert("L").point(lambda v: min(255, v * 255 // OPAQUE_FROM))
+    disc = Image.new("L", square.size, 0)
+    ImageDraw.Draw(disc).ellipse((0, 0, square.width - 1, square.height - 1), fill=255)
+    inner = Image.new("L", square.size, 0)
+    margin = RADIUS - INNER_RADIUS
+    ImageDraw.Draw(inner).ellipse((margin, margin, square.width - 1 - margin, square.height - 1 - margin), fill=255)
+    square.putalpha(ImageChops.lighter(ImageChops.multiply(brightness, disc), inner))
+    return square
 
 
-def render(size):
-    """Rows of palette indices (None = transparent), top row first."""
-    rows = []
-    n = SUPERSAMPLE
-    for py in range(size):
-        row = []
-        for px in range(size):
-            samples = []
-            for sy in range(n):
-                for sx in range(n):
-                    x = ((px + (sx + 0.5) / n) / size) * 2 - 1
-                    y = ((py + (sy + 0.5) / n) / size) * 2 - 1
-                    samples.append(rosette(x, y))
-            # The most frequent colour wins: averaging would invent colours between the palette's.
-            row.append(max(set(samples), key=lambda s: (samples.count(s), -1 if s is None else s)))
-        rows.append(row)
-    return rows
+def scaled(picture, size):
+    # Pillow resamples RGBA with premultiplied alpha: the transparent black does not darken the edge.
+    return picture.resize((size, size), Image.LANCZOS)
 
 
-def padded(row_bytes):
-    return row_bytes + b"\0" * (-len(row_bytes) % 4)
+def png_bytes(picture):
+    out = io.BytesIO()
+    picture.save(out, format="PNG", optimize=False, compress_level=9)
+    return out.getvalue()
 
 
-def icon_image(size):
-    """A 4-bit device-independent bitmap with its AND mask, as an icon file holds it."""
-    rows = render(size)
+def bitmap_image(picture):
+    """A 32-bit device-independent bitmap with its AND mask, as an icon file holds small images."""
+    size = picture.width
     colours = b""
     mask = b""
-    for row in reversed(rows):  # bitmaps are stored bottom row first
-        indices = [0 if index is None else index for index in row]
-        colours += padded(bytes((indices[i] << 4) | indices[i + 1] for i in range(0, size, 2)))
-        bits = [1 if index is None else 0 for index in row]
-        mask += padded(bytes(sum(bits[i + b] << (7 - b) for b in range(8)) for i in range(0, size, 8)))
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(colours) + len(mask), 0, 0, 16, 0)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    return header + palette + colours + mask
+    mask_row_bytes = ((size + 31) // 32) * 4
+    for y in reversed(range(size)):  # bitmaps are stored bottom row first
+        row_mask = bytearray(mask_row_bytes)
+        for x in range(size):
+            r, g, b, a = picture.getpixel((x, y))
+            colours += bytes((b, g, r, a))
+            if a == 0:
+                row_mask[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(row_mask)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
+    return header + colours + mask
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    images = [icon_image(size) for size in SIZES]
+def icon_file(picture):
+    """Small images as bitmaps, which every version of Windows reads; the 256-pixel one as PNG."""
+    images = []
+    for size in ICO_SIZES:
+        image = scaled(picture, size)
+        images.append((size, png_bytes(image) if size >= 256 else bitmap_image(image)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries = b""
-    for size, image in zip(SIZES, images):
-        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
-        offset += len(image)
-    with open(sys.argv[1], "wb") as out:
-        out.write(directory + entries + b"".join(images))
+    for size, data in images:
+        side = size if size < 256 else 0  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return directory + entries + b"".join(data for _, data in images)
+
+
+def main():
+    if len(sys.argv) != 4:
+        raise SystemExit(__doc__)
+    picture = rosette(sys.argv[1])
+    Path(sys.argv[2]).write_bytes(icon_file(picture))
+    png_dir = Path(sys.argv[3])
+    png_dir.mkdir(parents=True, exist_ok=True)
+    for size in PNG_SIZES:
+        (png_dir / f"zintara-{size}.png").write_bytes(png_bytes(scaled(picture, size)))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,67 @@
+# Packages that cpack makes from the install rules: on Linux a Debian package,
+# on Windows a zip of the screen saver with its papers.
+#   cpack -G DEB (in a Linux build)     packages/zintara_VERSION_ARCH.deb
+#   cpack -G ZIP (in a Windows build)   packages/zintara-VERSION-win32.zip
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The Zintara developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "living-kaleidoscope screen saver")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_OUTPUT_FILE_PREFIX packages)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_THREADS 0)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  include(CPack)
+  return()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(zintaraMaintainer "The Zintara developers <maintainers@zintara.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${zintaraMaintainer})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The run-time dependencies are what dpkg-shlibdeps reads off the program.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION "Twenty photo sprites drift and turn across one wedge of the picture; the
+wedge is repeated round the centre of the screen, every second copy
+mirrored, so the picture has the symmetry of a kaleidoscope. Eight wedge
+patterns follow one another with eased changes.
+.
+It runs on its own in a window that covers the screen, or as a hack of
+XScreenSaver (whose settings list it) or a saver module of xsecurelock,
+drawing in the window that the host hands it.")
+
+# What Debian asks of every package beyond the install rules: the copyright
+# file and the changelog, compressed like the man page.
+set(zintaraDebianDocs ${CMAKE_INSTALL_DOCDIR})
+configure_file(resources/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+install(FILES resources/debian/copyright DESTINATION ${zintaraDebianDocs} COMPONENT debian EXCLUDE_FROM_ALL)
+install(CODE "
+  foreach(compressed \"${PROJECT_BINARY_DIR}/debian/changelog:${zintaraDebianDocs}/changelog.gz\"
+                     \"${PROJECT_SOURCE_DIR}/resources/zintara.6:${CMAKE_INSTALL_MANDIR}/man6/zintara.6.gz\")
+    string(REPLACE \":\" \";\" compressed \"\${compressed}\")
+    list(GET compressed 0 from)
+    list(GET compressed 1 to)
+    set(to \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${to}\")
+    message(STATUS \"Installing: \${to}\")
+    get_filename_component(toDir \"\${to}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${toDir}\")
+    execute_process(COMMAND gzip -9nc \"\${from}\" OUTPUT_FILE \"\${to}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"gzip \${from} failed\")
+    endif()
+  endforeach()
+" COMPONENT debian EXCLUDE_FROM_ALL)
+
+# The package: every component but the uncompressed man page, plus Debian's.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+                                 "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+include(CPack)

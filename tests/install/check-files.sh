@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Checks of the files that go with the program, each by the tool that reads
+# it, where any warning fails:
+#   check-files.sh settings FILE.xml   XScreenSaver's settings file: well-formed, the hack's name,
+#                                      a description, only the window options the program honours
+#   check-files.sh man FILE.6          the man page renders without a warning, with every section
+#   check-files.sh desktop FILE        the desktop entry validates
+set -euo pipefail
+kind=$1
+file=$2
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+fail() {
+  echo "FAIL: $file: $*"
+  exit 1
+}
+
+case "$kind" in
+  settings)
+    xmllint --noout "$file" > "$out" 2>&1 || fail "not well-formed XML: $(cat "$out")"
+    value() { xmllint --xpath "$1" "$file" 2> /dev/null || true; }
+    [ "$(value 'string(/screensaver/@name)')" = zintara ] || fail "the screensaver element does not name the hack zintara"
+    [ -n "$(value 'string(/screensaver/@_label)')" ] || fail "no _label"
+    description=$(value 'string(/screensaver/_description)')
+    for key in Escape Left Right M Down P; do
+      grep -qw "$key" <<< "$description" || fail "the description does not say what $key does"
+    done
+    # The program has no settings: every argument the file can pass is a window option.
+    value '//@*[starts-with(name(), "arg")]' | grep -o '"[^"]*"' | tr -d '"' | tr ' ' '\n' | grep . > "$out" || true
+    [ -s "$out" ] || fail "no command argument: the daemon would not know to pass the window"
+    while read -r arg; do
+      case "$arg" in
+        -root | --root) ;;
+        *) fail "passes $arg, which the program does not take" ;;
+      esac
+    done < "$out"
+    ;;
+  man)
+    groff -man -ww -z "$file" > "$out" 2>&1 || fail "groff failed: $(cat "$out")"
+    [ ! -s "$out" ] || fail "groff warns: $(cat "$out")"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+      grep -q "^\.SH \"\?$section\"\?$" "$file" || fail "no $section section"
+    done
+    grep -q '^\.TH ZINTARA 6 ' "$file" || fail "not in section 6"
+    grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
+    ;;
+  desktop)
+    desktop-file-validate "$file" > "$out" 2>&1 || fail "invalid: $(cat "$out")"
+    [ ! -s "$out" ] || fail "desktop-file-validate warns: $(cat "$out")"
+    ;;
+  *)
+    echo "unknown kind: $kind" >&2
+    exit 2
+    ;;
+esac

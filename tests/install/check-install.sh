@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# cmake --install of BUILD_DIR installs exactly the files of EXPECTED (paths
+# under the prefix; a link as "PATH -> TARGET"), and nothing else: once into a
+# prefix of its own, once staged with DESTDIR under /usr as a packager does.
+# The program is executable, and the hack link leads to it inside the tree.
+#   check-install.sh BUILD_DIR EXPECTED
+set -euo pipefail
+build=$1
+expected=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+listing() {
+  (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n' | sort | while read -r path; do
+    if [ -L "$path" ]; then echo "$path -> $(readlink "$path")"; else echo "$path"; fi
+  done)
+}
+
+check_tree() {
+  local what=$1 tree=$2
+  if ! diff -u "$expected" <(listing "$tree") > "$work/diff"; then
+    echo "FAIL: $what: installed files differ from $expected (- expected, + installed):"
+    cat "$work/diff"
+    failures=1
+  fi
+  if [ ! -x "$tree/bin/zintara" ]; then
+    echo "FAIL: $what: bin/zintara is not an executable file"
+    failures=1
+  fi
+  if ! cmp -s "$tree/libexec/xscreensaver/zintara" "$tree/bin/zintara"; then
+    echo "FAIL: $what: the hack does not lead to the installed program"
+    failures=1
+  fi
+  if find "$tree" -mindepth 1 ! -type l \( ! -perm -u+w -o -perm /o+w \) | grep -q .; then
+    echo "FAIL: $what: files that their owner cannot write or that anyone can:"
+    find "$tree" -mindepth 1 ! -type l \( ! -perm -u+w -o -perm /o+w \)
+    failures=1
+  fi
+}
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+check_tree "--prefix" "$work/prefix"
+
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+if [ -n "$(find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr)" ]; then
+  echo "FAIL: DESTDIR: files outside the prefix:"
+  find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr
+  failures=1
+fi
+check_tree "DESTDIR with --prefix /usr" "$work/stage/usr"
+exit $failures

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The Debian package that `cpack -G DEB` makes from a build:
+#   deb.sh build BUILD_DIR OUT_DIR        makes OUT_DIR/zintara_*.deb
+#   deb.sh contents OUT_DIR EXPECTED VERSION
+#                                         its files and their modes, and its control fields: the
+#                                         version, this machine's architecture, and dependencies
+#                                         that cover every library the program loads
+#   deb.sh lintian OUT_DIR                lintian reports no error and no warning
+set -euo pipefail
+mode=$1
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+deb() {
+  local found
+  found=$(ls "$1"/packages/zintara_*.deb 2> /dev/null | head -n 1)
+  [ -n "$found" ] || fail "no package in $1/packages"
+  echo "$found"
+}
+
+case "$mode" in
+  build)
+    build=$2 out=$3
+    rm -rf "$out"
+    mkdir -p "$out"
+    (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out") > "$out/cpack.log" 2>&1 || {
+      cat "$out/cpack.log"
+      fail "cpack -G DEB failed"
+    }
+    deb "$out" > /dev/null
+    ;;
+
+  contents)
+    out=$2 expected=$3 version=$4
+    package=$(deb "$out")
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    dpkg-deb -c "$package" | awk '$1 !~ /^d/ { path = $6; for (i = 7; i <= NF; i++) path = path " " $i; print path }' \
+      | sort > "$work/files"
+    diff -u "$expected" "$work/files" || fail "the package's files differ from $expected (- expected, + packaged)"
+    dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }' | while read -r perms owner path; do
+      [ "$owner" = root/root ] || fail "$path belongs to $owner"
+      case "$perms" in
+        d*) [ "$perms" = drwxr-xr-x ] || fail "$path: $perms" ;;
+        l*) ;;
+        *) [ "$path" = ./usr/bin/zintara ] && want=-rwxr-xr-x || want=-rw-r--r--
+          [ "$perms" = "$want" ] || fail "$path: $perms, not $want" ;;
+      esac
+    done
+
+    field() { dpkg-deb -f "$package" "$1"; }
+    [ "$(field Package)" = zintara ] || fail "Package: $(field Package)"
+    [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the project's is $version"
+    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+    [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+    [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"
+
+    # Each library the packaged program loads must come from a package it depends on.
+    dpkg-deb -x "$package" "$work/root"
+    depends=$(field Depends)
+    echo "Depends: $depends"
+    tr ',|' '\n\n' <<< "$depends" | awk '{ print $1 }' | grep . > "$work/depended"
+    ldd "$work/root/usr/bin/zintara" | awk '$3 ~ /^\// { print $1, $3 }' > "$work/libraries"
+    [ -s "$work/libraries" ] || fail "ldd found no libraries"
+    while read -r soname path; do
+      # Indirect needs (libxcb, libGLdispatch) come through the direct ones' dependencies.
+      readelf -d "$work/root/usr/bin/zintara" | grep NEEDED | grep -qF "[$soname]" || continue
+      owner=""
+      resolved=$(readlink -f "$path")
+      # With merged /usr, dpkg may know the file under /lib or under /usr/lib.
+      for candidate in "$path" "$resolved" "${resolved#/usr}"; do
+        [ -n "$owner" ] || owner=$( (dpkg -S "$candidate" 2> /dev/null || true) | head -n 1 | cut -d: -f1)
+      done
+      [ -n "$owner" ] || fail "no package owns $path ($soname)"
+      grep -qxF "$owner" "$work/depended" || fail "the program needs $soname of $owner, which Depends does not name"
+    done < "$work/libraries"
+    for testOnly in libxtst6 libxdamage1 libgtest-dev libbenchmark1 xvfb; do
+      ! grep -qxF "$testOnly" "$work/depended" || fail "Depends names $testOnly, which only the tests use"
+    done
+    ;;
+
+  lintian)
+    out=$2
+    package=$(deb "$out")
+    report=$(lintian --allow-root --fail-on none "$package" 2>&1)
+    echo "$report"
+    ! grep -Eq '^[EW]: ' <<< "$report" || fail "lintian reports errors or warnings"
+    ;;
+
+  *)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
