@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds the shipped pictures from free photos in Debian packages:
-# resources/atlas_rgb.jpg, atlas_mask.jpg, logo_mask.jpg, zintara.ico and CREDITS.md.
+# resources/atlas_rgb.jpg, atlas_mask.jpg, logo_mask.jpg, zintara.ico, icons/ and CREDITS.md.
 #
 # Usage: tools/assets/build-assets.sh [SCRATCH_DIR]
 # The photo packages are downloaded (not installed) and unpacked in SCRATCH_DIR, by default a
@@ -11,11 +11,12 @@ resources=$(cd "$here/../../resources" && pwd)
 scratch=${1:-$(mktemp -d /tmp/zintara-assets.XXXXXX)}
 mkdir -p "$scratch/debs" "$scratch/photos" "$scratch/out"
 python=/usr/bin/python3
+. "$here/../package-status.sh"
 
 # Tools of other versions still work, but may give other bytes.
 while IFS=$'\t' read -r kind package version; do
   [ "$kind" = "tool" ] || continue
-  installed=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || echo missing)
+  installed=$(package_version "$package")
   if [ "$installed" != "$version" ]; then
     echo "warning: $package is $installed, the committed pictures were made with $version" >&2
   fi
@@ -43,9 +44,10 @@ cc -std=c99 -O2 -Wall -Wextra -o "$scratch/out/write_logo_jpeg" "$here/write_log
 "$scratch/out/write_logo_jpeg" "$scratch/out/logo.pgm" "$resources/logo_mask.jpg" 90 64 \
   1="$scratch/out/exif.bin" 13="$scratch/out/app13.bin" 1="$scratch/out/xmp.bin" 14="$scratch/out/adobe.bin"
 
-"$python" "$here/make_icon.py" "$resources/zintara.ico"
+# The icons: the rosette of the README picture, a frame of the kaleidoscope.
+"$python" "$here/make_icon.py" "$resources/../docs/zintara.png" "$resources/zintara.ico" "$resources/icons"
 "$python" "$here/write_credits.py" "$resources/CREDITS.md"
 
 cd "$resources"
-ls -l atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico
-sha256sum atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico
+ls -l atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md
+sha256sum atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md

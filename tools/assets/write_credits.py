@@ -38,7 +38,7 @@ def main():
         "The photo atlas (`atlas_rgb.jpg`, with its alpha mask `atlas_mask.jpg`) holds fifteen photos,",
         "each cropped and scaled to its tile (scaled to cover the tile, centre cut out) and shown through",
         "a soft-edged cut-out of the mask. The photos come from Debian bookworm packages; each one's",
-        "licence is stated in the file named under "licence stated in", inside that package.",
+        "licence is stated in the file named in the last column, inside that package.",
         "`tools/assets/build-assets.sh` rebuilds all three pictures and the icon from them.",
         "",
         "| tile | photo | photographer | licence | source package and file | licence stated in | changes |",
@@ -59,9 +59,11 @@ def main():
         "The DejaVu fonts are under the Bitstream Vera fonts licence, with the DejaVu changes in the",
         "public domain (`usr/share/doc/fonts-dejavu-core/copyright`).",
         "",
-        "## Icon",
+        "## Icons",
         "",
-        "`zintara.ico` is drawn by `tools/assets/make_icon.py` and uses no outside material.",
+        "`zintara.ico` and the desktop icons `icons/zintara-N.png` are made by `tools/assets/make_icon.py`",
+        "from the README picture `docs/zintara.png`, a frame of the kaleidoscope: they show the photos",
+        "above, cropped, scaled and mirrored.",
         "",
     ]
     Path(sys.argv[1]).write_text("\n".join(lines), encoding="utf-8")

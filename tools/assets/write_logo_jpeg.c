@@ -5,10 +5,12 @@
  * The segments are written in the order given, each with the named file's bytes
  * as its payload (APPN is 0 to 15).
  */
-#include <jpeglib.h>
+/* jpeglib.h uses FILE and size_t without including what declares them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <jpeglib.h>
 
 static void Fail(const char *what, const char *name) {
   fprintf(stderr, "write_logo_jpeg: %s: %s\n", what, name);
