@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/NewFile.h"
 #include "scene/KaleidoscopeScene.h"
 
 int snapshotCounter = 0;
@@ -15,6 +16,26 @@ namespace {
 
 // Room for the pattern with any three int values, signs included.
 constexpr size_t kFileNameSize = 64;
+
+// Names tried for one snapshot before it gives up: enough to pass over any
+// folder of earlier snapshots, few enough that a hostile one can't stall it.
+constexpr int kMaxNameTries = 10000;
+
+void FormatFileName(char (&fileName)[kFileNameSize], int32_t width, int32_t height, int number) {
+  std::snprintf(fileName, sizeof fileName, "snap_%03d_x_%03d_%d.png", width, height, number);
+}
+
+// Creates the snapshot's file under the first free name, from the one given
+// on. Every name found taken uses up its number, so the counter and the name
+// move on together; the name of the file made is left in fileName.
+FILE* CreateSnapshotFile(char (&fileName)[kFileNameSize], int32_t width, int32_t height) {
+  for (int tries = 1;; ++tries) {
+    bool nameTaken = false;
+    FILE* file = platform::CreateNewFile(fileName, &nameTaken);
+    if (file || !nameTaken || tries == kMaxNameTries) return file;
+    FormatFileName(fileName, width, height, ++snapshotCounter);
+  }
+}
 
 // The pixel buffer's size, or 0 when the viewport is empty or its bytes
 // don't fit in a size_t (a 32-bit build).
@@ -41,7 +62,7 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
   const int32_t height = scene->viewportHeight;
 
   char fileName[kFileNameSize];
-  std::snprintf(fileName, sizeof fileName, "snap_%03d_x_%03d_%d.png", width, height, number);
+  FormatFileName(fileName, width, height, number);
 
   // An empty viewport has no picture to save (and libpng refuses a zero
   // size); it still uses up its number.
@@ -79,7 +100,7 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
     return;
   }
 
-  file = std::fopen(fileName, "wb");
+  file = CreateSnapshotFile(fileName, width, height);
   if (!file) {
     png_destroy_write_struct(&png, &info);
     std::free(pixels);

@@ -2,9 +2,11 @@
 
 struct KaleidoscopeScene;
 
-// Numbers snapshots from 1 in each run, failed ones included.
+// Numbers snapshots from 1 in each run; failed snapshots and names found
+// taken use up their numbers too.
 extern int snapshotCounter;
 
 // Writes the scene's viewport as snap_WWW_x_HHH_N.png in the current
-// directory. Needs the scene's rendering context current.
+// directory, as a new file: a name that anything already has is passed over
+// for the next number. Needs the scene's rendering context current.
 void SaveSnapshot(KaleidoscopeScene* scene);

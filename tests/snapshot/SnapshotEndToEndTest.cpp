@@ -7,9 +7,13 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +116,44 @@ TEST(SnapshotEndToEnd, PNumbersSnapshotsAcrossModeChanges) {
   program.PressKey(XK_Escape);
   ASSERT_TRUE(program.WaitForExit(10000));
   EXPECT_EQ(program.exitCode(), 0);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// One run of the program in the folder: P, which must write `name`, then
+// Escape.
+void SnapshotOnceAndQuit(ProgramUnderTest& program, const std::string& name) {
+  const std::string& dir = program.workingDirectory();
+  ASSERT_TRUE(program.StartProgram());
+  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
+  program.PressKey(XK_p);
+  ASSERT_TRUE(WaitForSnapshot(dir + "/" + name)) << DirectoryListing(dir);
+  program.PressKey(XK_Escape);
+  ASSERT_TRUE(program.WaitForExit(10000)) << "the program hangs";
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A FIFO that has the first name would block a program that opens it until
+// a reader comes; a second run in the same folder would start at 1 again.
+TEST(SnapshotEndToEnd, TakenNamesAndAnEarlierRunsFilesAreKept) {
+  ProgramUnderTest program;
+  ProgramUnderTest::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  ASSERT_TRUE(program.StartServer(options));
+  const std::string dir = program.workingDirectory();
+  ASSERT_EQ(mkfifo((dir + "/snap_1024_x_768_1.png").c_str(), 0644), 0);
+
+  SnapshotOnceAndQuit(program, "snap_1024_x_768_2.png");
+  const std::string firstRuns = FileBytes(dir + "/snap_1024_x_768_2.png");
+  SnapshotOnceAndQuit(program, "snap_1024_x_768_3.png");
+  EXPECT_EQ(FileBytes(dir + "/snap_1024_x_768_2.png"), firstRuns)
+      << "the first run's snapshot was overwritten";
+  EXPECT_TRUE(std::filesystem::is_fifo(dir + "/snap_1024_x_768_1.png"));
+  EXPECT_EQ(DirectoryListing(dir), "snap_1024_x_768_1.png snap_1024_x_768_2.png snap_1024_x_768_3.png");
 }
 
 TEST(SnapshotEndToEnd, FileHasItsChunksTextsAndTheScreenTheRightWayUp) {

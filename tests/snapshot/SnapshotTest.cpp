@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,7 +98,7 @@ std::string FirstDifference(const DecodedPng& png, const std::vector<uint8_t>& e
   return "";
 }
 
-// Descriptors still open on a snapshot file or on /dev/full. Counting all of
+// Descriptors still open on a snapshot file. Counting all of
 // them would be flaky: Mesa's shader cache opens files from threads of its own.
 size_t DescriptorsLeftOnSnapshots() {
   size_t count = 0;
@@ -102,7 +106,7 @@ size_t DescriptorsLeftOnSnapshots() {
     std::error_code error;
     const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
     if (error) continue;
-    if (target == "/dev/full" || target.filename().string().rfind("snap_", 0) == 0) ++count;
+    if (target.filename().string().rfind("snap_", 0) == 0) ++count;
   }
   return count;
 }
@@ -135,6 +139,51 @@ class StderrCapture {
   int saved_ = -1;
   FILE* sink_ = nullptr;
   std::string text_;
+};
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Files may grow to `bytes` and no further while it lives: a write beyond
+// fails with EFBIG (SIGXFSZ is ignored meanwhile), like a disk that is full.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedHandler_);
+  }
+
+ private:
+  rlimit saved_ = {};
+  void (*savedHandler_)(int) = SIG_DFL;
+};
+
+// The file permissions are checked while it lives, also for root, who is
+// otherwise allowed to write into any folder.
+class WithoutRootsPrivilege {
+ public:
+  WithoutRootsPrivilege() : wasRoot_(geteuid() == 0) {
+    if (wasRoot_ && seteuid(65534) != 0) ADD_FAILURE() << "cannot give up root's privilege";
+  }
+  ~WithoutRootsPrivilege() {
+    if (wasRoot_ && seteuid(0) != 0) std::abort();
+  }
+
+ private:
+  bool wasRoot_;
 };
 
 class SnapshotTest : public testing::Test {
@@ -261,10 +310,9 @@ TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
   const struct {
     const char* trap;
     bool removeWorkingDirectory;
-    const char* listingAfter;
   } cases[] = {
-      {"working directory removed", true, ""},
-      {"a directory holds the file's name", false, "snap_064_x_048_1.png"},
+      {"working directory removed", true},
+      {"read-only working directory", false},
   };
   auto scene = MakeScene(64, 48);
   for (const auto& c : cases) {
@@ -277,28 +325,115 @@ TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
       ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
       ASSERT_EQ(chdir(gone.c_str()), 0);
       ASSERT_EQ(rmdir(gone.c_str()), 0);
+      SaveSnapshot(scene.get());
     } else {
-      ASSERT_EQ(mkdir("snap_064_x_048_1.png", 0755), 0);
+      ASSERT_EQ(chmod(caseDirectory.path().c_str(), 0555), 0);
+      WithoutRootsPrivilege unprivileged;
+      SaveSnapshot(scene.get());
     }
-    SaveSnapshot(scene.get());
     EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
 
     ASSERT_EQ(chdir(caseDirectory.path().c_str()), 0);
-    EXPECT_EQ(caseDirectory.Listing(), c.listingAfter);
-    if (!c.removeWorkingDirectory) {
-      EXPECT_TRUE(std::filesystem::is_directory("snap_064_x_048_1.png"));
-      ASSERT_EQ(rmdir("snap_064_x_048_1.png"), 0);
-    }
+    ASSERT_EQ(chmod(caseDirectory.path().c_str(), 0755), 0);
+    EXPECT_EQ(caseDirectory.Listing(), "");
     SaveSnapshot(scene.get());
     EXPECT_EQ(caseDirectory.Listing(), "snap_064_x_048_2.png");
     ExpectBandsSaved(scene.get(), 2);
   }
 }
 
-// /dev/full takes the open and refuses every write with ENOSPC. A small file
-// stays in the stream's buffer until the end; a large one fails in the middle.
-TEST_F(SnapshotTest, FullDiskTakesTheRecoveryPathAndDrawingGoesOn) {
+// Whatever already has a snapshot's name is left as it is, and the snapshot
+// takes the next free number; `outside` is a folder beside the working one.
+TEST_F(SnapshotTest, TakenNamesAreLeftAloneAndPassedOver) {
+  using Step = void (*)(const std::string& outside);
+  const struct {
+    const char* what;
+    Step make;
+    Step expectUntouched;
+    int number;
+    const char* listingAfter;
+  } cases[] = {
+      {"earlier snapshots",
+       [](const std::string&) {
+         WriteFileBytes("snap_064_x_048_1.png", "first run's one");
+         WriteFileBytes("snap_064_x_048_2.png", "first run's two");
+       },
+       [](const std::string&) {
+         EXPECT_EQ(FileBytes("snap_064_x_048_1.png"), "first run's one");
+         EXPECT_EQ(FileBytes("snap_064_x_048_2.png"), "first run's two");
+       },
+       3, "snap_064_x_048_1.png snap_064_x_048_2.png snap_064_x_048_3.png"},
+      {"a link to a file outside",
+       [](const std::string& outside) {
+         WriteFileBytes(outside + "/target", "not yours");
+         ASSERT_EQ(symlink((outside + "/target").c_str(), "snap_064_x_048_1.png"), 0);
+       },
+       [](const std::string& outside) {
+         EXPECT_EQ(FileBytes(outside + "/target"), "not yours");
+         EXPECT_TRUE(std::filesystem::is_symlink("snap_064_x_048_1.png"));
+         EXPECT_EQ(std::filesystem::read_symlink("snap_064_x_048_1.png"), outside + "/target");
+       },
+       2, "snap_064_x_048_1.png snap_064_x_048_2.png"},
+      {"a dangling link",
+       [](const std::string& outside) {
+         ASSERT_EQ(symlink((outside + "/nothing").c_str(), "snap_064_x_048_1.png"), 0);
+       },
+       [](const std::string& outside) {
+         EXPECT_FALSE(std::filesystem::exists(outside + "/nothing"))
+             << "a file was made where the link points";
+         EXPECT_TRUE(std::filesystem::is_symlink("snap_064_x_048_1.png"));
+       },
+       2, "snap_064_x_048_1.png snap_064_x_048_2.png"},
+      // Opened for writing, a FIFO would block until a reader comes; the
+      // alarm below ends a test that blocks.
+      {"a FIFO", [](const std::string&) { ASSERT_EQ(mkfifo("snap_064_x_048_1.png", 0644), 0); },
+       [](const std::string&) { EXPECT_TRUE(std::filesystem::is_fifo("snap_064_x_048_1.png")); }, 2,
+       "snap_064_x_048_1.png snap_064_x_048_2.png"},
+      {"a directory", [](const std::string&) { ASSERT_EQ(mkdir("snap_064_x_048_1.png", 0755), 0); },
+       [](const std::string&) {
+         EXPECT_TRUE(std::filesystem::is_directory("snap_064_x_048_1.png"));
+         EXPECT_TRUE(std::filesystem::is_empty("snap_064_x_048_1.png"));
+       },
+       2, "snap_064_x_048_1.png snap_064_x_048_2.png"},
+  };
+  auto scene = MakeScene(64, 48);
+  const std::string outside = workingDirectory_.path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorkingDirectory caseDirectory;
+    snapshotCounter = 0;
+    c.make(outside);
+    DrawBands(64, 48);
+    alarm(30);
+    SaveSnapshot(scene.get());
+    alarm(0);
+    EXPECT_EQ(snapshotCounter, c.number);
+    ExpectBandsSaved(scene.get(), c.number);
+    EXPECT_EQ(caseDirectory.Listing(), c.listingAfter);
+    c.expectUntouched(outside);
+  }
+}
+
+// A folder where every name is taken costs a bounded number of tries; the
+// snapshot then writes nothing, and the next goes on after the names tried.
+TEST_F(SnapshotTest, GivesUpAfterTenThousandTakenNames) {
+  auto scene = MakeScene(64, 48);
+  for (int n = 1; n <= 10000; ++n) WriteFileBytes(SnapshotName(64, 48, n), "");
+  DrawBands(64, 48);
+  SaveSnapshot(scene.get());
+  EXPECT_EQ(snapshotCounter, 10000);
+  EXPECT_FALSE(std::filesystem::exists(SnapshotName(64, 48, 10001)));
+  EXPECT_EQ(std::filesystem::file_size(SnapshotName(64, 48, 10000)), 0u);
+  SaveSnapshot(scene.get());
+  ExpectBandsSaved(scene.get(), 10001);
+}
+
+// A file size limit refuses every write beyond it, as a full disk does. A
+// small file stays in the stream's buffer until the end; a large one fails
+// in the middle of the image.
+TEST_F(SnapshotTest, WriteErrorTakesTheRecoveryPathAndDrawingGoesOn) {
+  constexpr rlim_t kLimit = 100;
   const struct {
     const char* when;
     int width, height;
@@ -318,14 +453,19 @@ TEST_F(SnapshotTest, FullDiskTakesTheRecoveryPathAndDrawingGoesOn) {
       DrawBands(c.width, c.height);
     }
     const std::string first = SnapshotName(c.width, c.height, 1);
-    ASSERT_EQ(symlink("/dev/full", first.c_str()), 0);
 
     StderrCapture capture;
-    SaveSnapshot(scene.get());
+    {
+      FileSizeLimit limit(kLimit);
+      SaveSnapshot(scene.get());
+    }
     const std::string messages = capture.Finish();
     EXPECT_NE(messages.find("Write Error"), std::string::npos) << messages;
     EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
+    // What was written before the error stays, as a truncated file.
+    ASSERT_TRUE(std::filesystem::is_regular_file(first));
+    EXPECT_EQ(std::filesystem::file_size(first), kLimit);
 
     scene->RenderFrame(kRenderMirrored);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

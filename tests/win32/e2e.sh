@@ -119,6 +119,12 @@ FileDescription Zintara screen saver"
 grep -q '^LegalCopyright Copyright (c) [0-9]\{4\} ' <<< "$details" || fail "no copyright in the version resource: $details"
 pass "version resource: $(tr '\n' ';' <<< "$details")"
 
+# Names already taken in the folder, by an earlier run's file and by a
+# directory, are left alone: the first snapshot takes number 3.
+earlier="$work/run/snap_${width}_x_${height}_1.png"
+printf 'an earlier run' > "$earlier"
+mkdir "$work/run/snap_${width}_x_${height}_2.png"
+
 # The program reads no command line; it starts fullscreen at the desktop size.
 started=$(date +%s.%N)
 (cd "$work/run" && exec wine "$scr" > "$work/saver.out" 2> "$work/saver.err") &
@@ -130,15 +136,17 @@ checkFullscreen "start"
 echo "   window viewable $(awk "BEGIN {printf \"%.2f\", $mapped - $started}") s after launch"
 
 # P writes a snapshot of the frame; its chunks, texts and pixels are checked.
-first="$work/run/snap_${width}_x_${height}_1.png"
+first="$work/run/snap_${width}_x_${height}_3.png"
 pressKey p
-waitFor 30 snapshotComplete "$first" || fail "P wrote no complete $first"
+waitFor 30 snapshotComplete "$first" || fail "P wrote no complete $first: $(ls "$work/run")"
+[ "$(cat "$earlier")" = "an earlier run" ] || fail "P overwrote the earlier $(basename "$earlier")"
+[ -d "$work/run/snap_${width}_x_${height}_2.png" ] || fail "P replaced the directory of the second name"
 pngcheck -v "$first" > "$work/pngcheck.txt" || fail "pngcheck: $(cat "$work/pngcheck.txt")"
 # One IDAT stands for the run of them.
 order=$(awk '$1 == "chunk" { if ($2 != "IDAT" || last != "IDAT") print $2; last = $2 }' "$work/pngcheck.txt" | tr '\n' ' ')
 [ "$order" = "IHDR tEXt tEXt zTXt IDAT IEND " ] || fail "pngcheck chunk order: $order"
 python3 "$here/check_snapshot.py" "$first" "$width" "$height" > "$work/check1.txt" || fail "$(cat "$work/check1.txt")"
-pass "P: $(basename "$first"): chunks $order; $(grep -E '^(lit|logo)' "$work/check1.txt" | tr '\n' ';')"
+pass "P: taken names passed over, $(basename "$first"): chunks $order; $(grep -E '^(lit|logo)' "$work/check1.txt" | tr '\n' ';')"
 
 # F1: a windowed pass with the client area 8 narrower and 64 lower.
 old=$(saverWindow)
@@ -164,7 +172,7 @@ answer=$(cd "$work/run" && wine "$probe" syscommands 2> /dev/null | tr -d '\r') 
 sleep 1
 saverRunning || fail "the program ended after SC_SCREENSAVE / SC_MONITORPOWER"
 saverWindow > /dev/null || fail "the window went away after SC_SCREENSAVE / SC_MONITORPOWER"
-second="$work/run/snap_${width}_x_${height}_2.png"
+second="$work/run/snap_${width}_x_${height}_4.png"
 pressKey p
 waitFor 30 snapshotComplete "$second" || fail "after the system commands P wrote no complete $second"
 python3 "$here/check_snapshot.py" "$second" "$width" "$height" > "$work/check2.txt" || fail "$(cat "$work/check2.txt")"
