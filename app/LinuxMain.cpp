@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/StandardStreams.h"
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -97,6 +97,7 @@ bool ProgramUnderTest::StartServer(const Options& options) {
   }
 
   displayName_ = displayName;
+  options_ = options;
   return options.windowManager.empty() || StartWindowManager(options.windowManager, displayName);
 }
 
@@ -117,6 +118,15 @@ bool ProgramUnderTest::StartProgram() {
     dup2(nullFile, STDIN_FILENO);
     dup2(nullFile, STDOUT_FILENO);
     dup2(errorFile, STDERR_FILENO);
+    if (nullFile > STDERR_FILENO) close(nullFile);
+    if (errorFile > STDERR_FILENO) close(errorFile);
+    for (int stream : options_.closedStreams) close(stream);
+    if (options_.fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit = {static_cast<rlim_t>(options_.fileSizeLimit),
+                            static_cast<rlim_t>(options_.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execl(ProgramPath(), ProgramPath(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -23,6 +23,11 @@ class ProgramUnderTest {
     std::string display;
     // A window manager to run first (a program on PATH), or none.
     std::string windowManager;
+    // Standard descriptors (0, 1, 2) the program starts with closed.
+    std::vector<int> closedStreams;
+    // The largest file the program may write, in bytes (RLIMIT_FSIZE, with
+    // SIGXFSZ ignored, so a longer write fails as on a full disk); 0: none.
+    long fileSizeLimit = 0;
   };
 
   struct Geometry {
@@ -43,7 +48,8 @@ class ProgramUnderTest {
   bool Start(const Options& options) { return StartServer(options) && StartProgram(); }
   bool Start() { return Start(Options{}); }
   // The same in two steps, for tests that watch the server before the
-  // program connects.
+  // program connects. StartProgram may start the program again after it
+  // ended, in the same server and working directory.
   bool StartServer(const Options& options);
   bool StartProgram();
   // When StartProgram started the program.
@@ -95,6 +101,7 @@ class ProgramUnderTest {
   std::string workingDirectory_;
   std::string stderrPath_;
   std::string displayName_;
+  Options options_;
   std::chrono::steady_clock::time_point startTime_;
   bool exitedNormally_ = false;
   int exitCode_ = -1;
