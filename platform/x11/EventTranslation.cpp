@@ -43,8 +43,28 @@ void ReadClientSize(Display* display, WindowRecord& record) {
   }
 }
 
+// A window that can't be seen is minimised for the window procedure, which
+// then stops drawing, and restored when it can be seen again; the messages
+// are those Windows sends when a window is minimised and restored. Told once
+// the events at hand are read: a window destroyed by someone else is first
+// unmapped, and it is closed, not minimised.
+void ReportSeen(Display* display, WindowRecord& record) {
+  if (record.nativeGone) return;
+  const bool minimised = record.iconic || record.unmapped || record.obscured;
+  if (minimised == record.minimised) return;
+  record.minimised = minimised;
+  if (minimised) {
+    QueueInput(record.handle, WM_SIZE, SIZE_MINIMIZED, 0);
+    QueueInput(record.handle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+    return;
+  }
+  QueueInput(record.handle, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
+  ReadClientSize(display, record);
+  QueueSize(record);
+}
+
 void OnConfigure(const XConfigureEvent& event, WindowRecord& record) {
-  if (!record.shown || record.iconic) return;
+  if (!record.shown || record.minimised) return;
   if (event.width == record.clientWidth && event.height == record.clientHeight) return;
   record.clientWidth = event.width;
   record.clientHeight = event.height;
@@ -53,20 +73,12 @@ void OnConfigure(const XConfigureEvent& event, WindowRecord& record) {
 
 void OnProperty(Display* display, const XPropertyEvent& event, WindowRecord& record) {
   if (event.atom == AtomNamed("WM_STATE")) {
-    const bool iconic = ReadWmState(display, record.native) == IconicState;
-    if (iconic == record.iconic) return;
-    record.iconic = iconic;
-    if (iconic) {
-      QueueInput(record.handle, WM_SIZE, SIZE_MINIMIZED, 0);
-      return;
-    }
-    ReadClientSize(display, record);
-    QueueSize(record);
+    record.iconic = ReadWmState(display, record.native) == IconicState;
   } else if (event.atom == AtomNamed("_NET_WM_STATE")) {
     const bool maximized = IsMaximized(display, record.native);
     if (maximized == record.maximized) return;
     record.maximized = maximized;
-    if (!record.iconic && record.shown) QueueSize(record);
+    if (!record.minimised && record.shown) QueueSize(record);
   }
 }
 
@@ -109,6 +121,17 @@ void Translate(Display* display, XEvent& event) {
       // Without a window manager nobody hands out the focus, and a window
       // without it gets no keys.
       if (!HasWindowManager(display)) XSetInputFocus(display, record->native, RevertToParent, CurrentTime);
+      record->unmapped = false;
+      break;
+    case UnmapNotify:
+      // Our own hiding is no news; the visibility of an unmapped window is
+      // reported anew when it is mapped again.
+      if (event.xunmap.window != record->native || !record->shown) break;
+      record->unmapped = true;
+      record->obscured = false;
+      break;
+    case VisibilityNotify:
+      record->obscured = event.xvisibility.state == VisibilityFullyObscured;
       break;
     default:
       break;
@@ -125,6 +148,7 @@ void TranslatePendingEvents() {
     XNextEvent(display, &event);
     Translate(display, event);
   }
+  ForEachWindowRecord([display](WindowRecord& record) { ReportSeen(display, record); });
 }
 
 }  // namespace platform::x11

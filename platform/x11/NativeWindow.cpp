@@ -32,7 +32,8 @@ bool CreateNativeWindow(WindowRecord& record) {
   // would only flicker.
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
-  attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
+  attributes.event_mask =
+      KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | VisibilityChangeMask;
   // X has no empty windows; Windows has.
   const unsigned width = static_cast<unsigned>(std::max(record.width, 1));
   const unsigned height = static_cast<unsigned>(std::max(record.height, 1));

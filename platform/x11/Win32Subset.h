@@ -139,6 +139,7 @@ constexpr BOOL TRUE = 1;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -154,6 +155,11 @@ constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr WPARAM SIZE_MAXSHOW = 3;
 constexpr WPARAM SIZE_MAXHIDE = 4;
+
+// WM_ACTIVATE: the low word of wParam; the high word is nonzero while the
+// window is minimised.
+constexpr WORD WA_INACTIVE = 0;
+constexpr WORD WA_ACTIVE = 1;
 
 // WM_SYSCOMMAND wParam; the low four bits are the system's own.
 constexpr WPARAM SC_MOVE = 0xF010;
@@ -257,6 +263,9 @@ inline WORD LOWORD(LPARAM value) { return static_cast<WORD>(static_cast<UINT_PTR
 inline WORD HIWORD(LPARAM value) { return static_cast<WORD>((static_cast<UINT_PTR>(value) >> 16) & 0xFFFF); }
 inline LPARAM MAKELPARAM(WORD low, WORD high) {
   return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+inline WPARAM MAKEWPARAM(WORD low, WORD high) {
+  return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
 
 // ---- Functions ------------------------------------------------------------

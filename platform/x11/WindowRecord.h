@@ -35,6 +35,13 @@ struct WindowRecord {
   // The first show has sent WM_SIZE.
   bool sizeReported;
   bool iconic;
+  // Unmapped by someone else (a window manager's "show desktop"), or covered
+  // entirely by other windows.
+  bool unmapped;
+  bool obscured;
+  // What the window procedure was last told: minimised, as on Windows, while
+  // the window can't be seen in any of the ways above.
+  bool minimised;
   bool maximized;
   // The client size last reported with WM_SIZE.
   int clientWidth;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "tests/support/ProgramUnderTest.h"
@@ -144,6 +145,47 @@ TEST_F(ShellWithWindowManager, MinimisedTheProgramRendersNothingUntilRestored) {
   SendToRoot(display, windowed, "_NET_ACTIVE_WINDOW", 1);
   ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
   EXPECT_GT(CpuOver(program, 1000), 0.05) << "frames did not resume";
+  EndWithEscape();
+}
+
+// The manager's "show desktop" unmaps the window and leaves it in the normal
+// state; another client's window can cover it entirely. Either way nobody
+// sees it, so it draws nothing until it can be seen again.
+TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
+  Display* display = program.display();
+  const Window root = DefaultRootWindow(display);
+  Window cover = None;
+  const struct {
+    const char* how;
+    std::function<void()> hide;
+    std::function<void()> show;
+  } cases[] = {
+      {"show desktop", [&] { SendToRoot(display, root, "_NET_SHOWING_DESKTOP", 1); },
+       [&] { SendToRoot(display, root, "_NET_SHOWING_DESKTOP", 0); }},
+      {"covered by another client's window",
+       [&] {
+         XSetWindowAttributes attributes = {};
+         attributes.override_redirect = True;
+         cover = XCreateWindow(display, root, 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect, &attributes);
+         XMapRaised(display, cover);
+         XFlush(display);
+       },
+       [&] {
+         XDestroyWindow(display, cover);
+         XFlush(display);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    EXPECT_GT(CpuOver(program, 1000), 0.05) << "the program was not rendering";
+    c.hide();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(CpuOver(program, 1500), 0.05) << "the unseen program kept working";
+    c.show();
+    ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
+    EXPECT_GT(CpuOver(program, 1000), 0.05) << "frames did not resume";
+  }
   EndWithEscape();
 }
 

@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/x11/TestSeams.h"
@@ -162,6 +163,67 @@ TEST_F(X11LayerTest, AWindowDestroyedByAnotherClientIsClosed) {
   EXPECT_FALSE(SwapBuffers(window.hdc));
   EXPECT_EQ(DestroyGlWindow(window), 1);
   EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+}
+
+// Another client's window over ours, from the screen's corner; None when it
+// could not be made.
+Window CoverWindow(Display* display, unsigned width, unsigned height) {
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  const Window cover =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  return cover;
+}
+
+// A window nobody can see is minimised for the shell, with the messages
+// Windows sends then, and restored once it can be seen again.
+TEST_F(X11LayerTest, AWindowThatCannotBeSeenIsMinimisedUntilItCanBeSeenAgain) {
+  Display* other = client.display();
+  const int screenWidth = DisplayWidth(other, DefaultScreen(other));
+  const int screenHeight = DisplayHeight(other, DefaultScreen(other));
+  Window cover = None;
+  const struct {
+    const char* how;
+    std::function<void()> hide;
+    std::function<void()> show;
+    bool minimised;
+  } cases[] = {
+      {"unmapped by another client", [&] { XUnmapWindow(other, native); }, [&] { XMapWindow(other, native); },
+       true},
+      {"covered entirely", [&] { cover = CoverWindow(other, screenWidth, screenHeight); },
+       [&] { XDestroyWindow(other, cover); }, true},
+      {"covered all but one column", [&] { cover = CoverWindow(other, window.width - 8 - 1, screenHeight); },
+       [&] { XDestroyWindow(other, cover); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.hide();
+    XSync(other, False);
+    const std::vector<MSG> hidden = MessagesWithin(300);
+    c.show();
+    XSync(other, False);
+    const std::vector<MSG> shown = MessagesWithin(300);
+    if (!c.minimised) {
+      EXPECT_TRUE(hidden.empty() && shown.empty()) << "a window in partial sight stopped drawing";
+      continue;
+    }
+    ASSERT_EQ(hidden.size(), 2u);
+    EXPECT_EQ(hidden[0].message, WM_SIZE);
+    EXPECT_EQ(hidden[0].wParam, SIZE_MINIMIZED);
+    EXPECT_EQ(hidden[1].message, WM_ACTIVATE);
+    EXPECT_EQ(hidden[1].wParam, MAKEWPARAM(WA_INACTIVE, 1));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].message, WM_ACTIVATE);
+    EXPECT_EQ(LOWORD(shown[0].wParam), WA_ACTIVE);
+    EXPECT_EQ(shown[1].message, WM_SIZE);
+    EXPECT_EQ(shown[1].wParam, SIZE_RESTORED);
+    EXPECT_EQ(LOWORD(shown[1].lParam), window.width - 8);
+    EXPECT_EQ(HIWORD(shown[1].lParam), window.height - 64);
+  }
 }
 
 TEST_F(X11LayerTest, TheCursorCountWorksAsOnWindows) {
