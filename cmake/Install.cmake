@@ -3,6 +3,9 @@
 # hacks), the hack's settings file, the man page, the desktop entry, the icons
 # and the papers. On Windows: the screen saver with its papers side by side,
 # the contents of the zip.
+# Folders the install makes are 755 whatever the umask, as packages want them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
 set(zintaraPapers ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/resources/CREDITS.md
                   ${PROJECT_SOURCE_DIR}/LICENSE)
 
@@ -16,20 +19,12 @@ include(GNUInstallDirs)
 install(TARGETS zintara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The hack is the program itself: a relative link keeps a staged or relocated
-# tree whole.
+# tree whole. install() copies a link as a link.
 set(zintaraHackDir ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 file(RELATIVE_PATH zintaraHackTarget /${zintaraHackDir} /${CMAKE_INSTALL_BINDIR}/zintara)
-install(CODE "
-  set(hackDir \"${zintaraHackDir}\")
-  if(NOT IS_ABSOLUTE \"\${hackDir}\")
-    set(hackDir \"\${CMAKE_INSTALL_PREFIX}/\${hackDir}\")
-  endif()
-  set(hack \"\$ENV{DESTDIR}\${hackDir}/zintara\")
-  message(STATUS \"Installing: \${hack}\")
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${hackDir}\")
-  file(CREATE_LINK \"${zintaraHackTarget}\" \"\${hack}\" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${hack}\")
-")
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/hack)
+file(CREATE_LINK ${zintaraHackTarget} ${PROJECT_BINARY_DIR}/hack/zintara SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/hack/zintara DESTINATION ${zintaraHackDir})
 
 install(FILES resources/zintara.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The Debian package carries the page compressed instead (cmake/Packaging.cmake).

@@ -39,29 +39,21 @@ drawing in the window that the host hands it.")
 
 # What Debian asks of every package beyond the install rules: the copyright
 # file and the changelog, compressed like the man page.
-set(zintaraDebianDocs ${CMAKE_INSTALL_DOCDIR})
-configure_file(resources/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
-install(FILES resources/debian/copyright DESTINATION ${zintaraDebianDocs} COMPONENT debian EXCLUDE_FROM_ALL)
-install(CODE "
-  foreach(compressed \"${PROJECT_BINARY_DIR}/debian/changelog:${zintaraDebianDocs}/changelog.gz\"
-                     \"${PROJECT_SOURCE_DIR}/resources/zintara.6:${CMAKE_INSTALL_MANDIR}/man6/zintara.6.gz\")
-    string(REPLACE \":\" \";\" compressed \"\${compressed}\")
-    list(GET compressed 0 from)
-    list(GET compressed 1 to)
-    set(to \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${to}\")
-    message(STATUS \"Installing: \${to}\")
-    get_filename_component(toDir \"\${to}\" DIRECTORY)
-    file(MAKE_DIRECTORY \"\${toDir}\")
-    execute_process(COMMAND gzip -9nc \"\${from}\" OUTPUT_FILE \"\${to}\" RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR \"gzip \${from} failed\")
-    endif()
-  endforeach()
-" COMPONENT debian EXCLUDE_FROM_ALL)
+set(zintaraDebian ${PROJECT_BINARY_DIR}/debian)
+configure_file(resources/debian/changelog.in ${zintaraDebian}/changelog @ONLY)
+foreach(file ${zintaraDebian}/changelog ${PROJECT_SOURCE_DIR}/resources/zintara.6)
+  get_filename_component(name ${file} NAME)
+  execute_process(COMMAND gzip -9nc ${file} OUTPUT_FILE ${zintaraDebian}/${name}.gz RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/zintara.6)
+install(FILES resources/debian/copyright ${zintaraDebian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${zintaraDebian}/zintara.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The package: every component but the uncompressed man page, plus Debian's.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
                                  "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                                WORLD_READ WORLD_EXECUTE)
 include(CPack)

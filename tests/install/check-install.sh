@@ -39,6 +39,8 @@ check_tree() {
   fi
 }
 
+# A umask that leaves group write on: the install must still give 755 and 644.
+umask 002
 cmake --install "$build" --prefix "$work/prefix" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 check_tree "--prefix" "$work/prefix"
 

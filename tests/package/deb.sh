@@ -6,6 +6,10 @@
 #                                         version, this machine's architecture, and dependencies
 #                                         that cover every library the program loads
 #   deb.sh lintian OUT_DIR                lintian reports no error and no warning
+#   deb.sh install OUT_DIR                dpkg installs it into the scratch root OUT_DIR/root, removes
+#                                         it leaving nothing behind, and installs it again; its
+#                                         dependencies are this machine's, which that root's
+#                                         database does not know
 set -euo pipefail
 mode=$1
 fail() {
@@ -86,6 +90,23 @@ case "$mode" in
     report=$(lintian --allow-root --fail-on none "$package" 2>&1)
     echo "$report"
     ! grep -Eq '^[EW]: ' <<< "$report" || fail "lintian reports errors or warnings"
+    ;;
+
+  install)
+    out=$2
+    package=$(deb "$out")
+    root=$out/root
+    rm -rf "$root"
+    mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+    touch "$root/var/lib/dpkg/status"
+    scratch() { dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null "$@"; }
+    scratch -i "$package" > "$out/dpkg.log" 2>&1 || { cat "$out/dpkg.log"; fail "dpkg -i into $root failed"; }
+    [ "$(dpkg-query --root="$root" -W -f='${db:Status-Abbrev}' zintara)" = "ii " ] || fail "not installed in $root"
+    [ -x "$root/usr/libexec/xscreensaver/zintara" ] || fail "no hack in $root/usr/libexec/xscreensaver"
+    scratch -r zintara > "$out/dpkg.log" 2>&1 || { cat "$out/dpkg.log"; fail "dpkg -r failed"; }
+    left=$(find "$root" -mindepth 1 ! -path "$root/var/lib/dpkg*" ! -type d)
+    [ -z "$left" ] || fail "removing the package left: $left"
+    scratch -i "$package" > "$out/dpkg.log" 2>&1 || { cat "$out/dpkg.log"; fail "the second dpkg -i failed"; }
     ;;
 
   *)
