@@ -1,12 +1,13 @@
 #pragma once
-// The program's own table of embedded streams on Linux, linked in from
-// zintara_resources. Declared weak so that a binary built without it (a test
-// that registers its own streams) still links; its address is then null.
+// The program's own table of embedded streams on Linux, defined by
+// zintara_resources. The resource calls refer to it, so a binary that looks
+// resources up and forgets to link zintara_resources does not link, rather
+// than running without its pictures.
 #include <cstddef>
 
 #include "platform/Resources.h"
 
 extern "C" {
-extern const platform::EmbeddedResource zintaraEmbeddedStreams[] __attribute__((weak));
-extern const size_t zintaraEmbeddedStreamCount __attribute__((weak));
+extern const platform::EmbeddedResource zintaraEmbeddedStreams[];
+extern const size_t zintaraEmbeddedStreamCount;
 }

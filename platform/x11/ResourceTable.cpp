@@ -20,10 +20,6 @@ const EmbeddedResource* Table(size_t* count) {
     *count = testCount;
     return testTable;
   }
-  if (!zintaraEmbeddedStreams) {
-    *count = 0;
-    return nullptr;
-  }
   *count = zintaraEmbeddedStreamCount;
   return zintaraEmbeddedStreams;
 }

@@ -12,7 +12,15 @@
 #include "images/PixelBuffer.h"
 #include "images/TextureDecoding.h"
 #include "platform/Resources.h"
+#include "resources/EmbeddedStreams.h"
 #include "tests/images/GuardedBuffer.h"
+
+// The fuzzer decodes only the streams it registers, so it carries no program
+// streams: its own table of them is empty.
+extern "C" {
+const platform::EmbeddedResource zintaraEmbeddedStreams[1] = {};
+const size_t zintaraEmbeddedStreamCount = 0;
+}
 
 namespace {
 

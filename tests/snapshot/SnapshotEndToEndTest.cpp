@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
@@ -21,6 +20,7 @@
 #include "tests/snapshot/PngInspect.h"
 #include "tests/snapshot/TempWorkingDirectory.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -50,24 +50,6 @@ bool WaitForSnapshot(const std::string& path) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
-}
-
-// The screen as RGB rows, top row first.
-std::vector<uint8_t> Screenshot(Display* display) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  std::vector<uint8_t> rgb;
-  if (!image) return rgb;
-  rgb.reserve(size_t(kWidth) * kHeight * 3);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      rgb.push_back(static_cast<uint8_t>((pixel >> 16) & 0xFF));
-      rgb.push_back(static_cast<uint8_t>((pixel >> 8) & 0xFF));
-      rgb.push_back(static_cast<uint8_t>(pixel & 0xFF));
-    }
-  }
-  XDestroyImage(image);
-  return rgb;
 }
 
 // Pixels with any channel above the black of an empty background, and the
@@ -163,7 +145,7 @@ TEST(SnapshotEndToEnd, FileHasItsChunksTextsAndTheScreenTheRightWayUp) {
   const std::string path = program.workingDirectory() + "/" + name;
   program.PressKey(XK_p);
   ASSERT_TRUE(WaitForSnapshot(path));
-  const std::vector<uint8_t> screen = Screenshot(program.display());
+  const std::vector<uint8_t> screen = ScreenRgb(program.display(), kWidth, kHeight);
   ASSERT_EQ(screen.size(), size_t(kWidth) * kHeight * 3);
 
   std::vector<PngChunk> chunks;

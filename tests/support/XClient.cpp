@@ -1,5 +1,8 @@
 #include "tests/support/XClient.h"
 
+#include <X11/Xutil.h>
+
+#include <cstddef>
 #include <cstring>
 
 void SendWindowManagerClose(Display* display, Window window) {
@@ -54,4 +57,21 @@ std::vector<Window> ViewableWindowsNamed(Display* display, const char* title) {
     if (name) XFree(name);
   }
   return found;
+}
+
+std::vector<uint8_t> ScreenRgb(Display* display, int width, int height) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height, AllPlanes, ZPixmap);
+  std::vector<uint8_t> rgb;
+  if (!image) return rgb;
+  rgb.reserve(std::size_t(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      rgb.push_back(static_cast<uint8_t>((pixel >> 16) & 0xFF));
+      rgb.push_back(static_cast<uint8_t>((pixel >> 8) & 0xFF));
+      rgb.push_back(static_cast<uint8_t>(pixel & 0xFF));
+    }
+  }
+  XDestroyImage(image);
+  return rgb;
 }

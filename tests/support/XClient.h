@@ -3,6 +3,7 @@
 // manager does, and walk the window tree.
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <vector>
 
 // The window manager's close: WM_PROTOCOLS with WM_DELETE_WINDOW, sent to
@@ -16,3 +17,7 @@ Window ParentWindow(Display* display, Window window);
 
 // The viewable top-level windows titled `title`, bottom first.
 std::vector<Window> ViewableWindowsNamed(Display* display, const char* title);
+
+// The screen's top-left `width` x `height` pixels as RGB rows, top row
+// first, as another client sees them; empty when they cannot be read.
+std::vector<uint8_t> ScreenRgb(Display* display, int width, int height);
