@@ -1,6 +1,6 @@
 // The resource script, compiled by the Windows build's resource compiler, embeds what the
-// program and the shell look up: the three streams as RCDATA under their names, icon group 1
-// and string 1. The compiled .res file is read entry by entry.
+// program and the shell look up: the three streams as RCDATA under their names, icon group 1,
+// string 1 and version resource 1. The compiled .res file is read entry by entry.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@ constexpr int kIcon = 3;
 constexpr int kStringTable = 6;
 constexpr int kRcData = 10;
 constexpr int kGroupIcon = 14;
+constexpr int kVersion = 16;
 constexpr int kEnglishUnitedStates = 0x409;
 
 struct Resource {
@@ -121,6 +122,39 @@ TEST_F(ResourceScriptTest, StringOneIsTheDescription) {
     text += static_cast<char>(LittleEndian(block->data, at + 2 + 2 * i, 2));
   EXPECT_EQ(text, "Zintara screen saver");
   EXPECT_EQ(block->language, kEnglishUnitedStates);
+}
+
+// A text of a version resource: its UTF-16 key, padding, then its value; "(none)" without it.
+std::string VersionText(const Bytes& resource, const std::string& key) {
+  std::string narrow;  // every text here is ASCII
+  for (std::size_t i = 0; i + 1 < resource.size(); i += 2)
+    narrow += static_cast<char>(LittleEndian(resource, i, 2));
+  const std::size_t at = narrow.find(key + '\0');
+  if (at == std::string::npos) return "(none)";
+  const std::size_t value = narrow.find_first_not_of('\0', at + key.size());
+  return narrow.substr(value, narrow.find('\0', value) - value);
+}
+
+TEST_F(ResourceScriptTest, VersionOneCarriesTheProjectsVersionAndTheDescription) {
+  const Resource* version = Find(kVersion, "1");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->language, kEnglishUnitedStates);
+  const Bytes& v = version->data;
+  // VS_FIXEDFILEINFO, found by its signature: major and minor in the high word of each version.
+  std::size_t fixed = 0;
+  while (fixed + 4 <= v.size() && LittleEndian(v, fixed, 4) != 0xFEEF04BDu) fixed += 4;
+  ASSERT_LE(fixed + 20, v.size()) << "no fixed file information";
+  const std::uint32_t expected = ZINTARA_VERSION_MAJOR << 16 | ZINTARA_VERSION_MINOR;
+  EXPECT_EQ(LittleEndian(v, fixed + 8, 4), expected) << "file version";
+  EXPECT_EQ(LittleEndian(v, fixed + 16, 4), expected) << "product version";
+
+  EXPECT_NE(VersionText(v, "040904B0"), "(none)") << "English (United States), Unicode";
+  EXPECT_EQ(VersionText(v, "ProductName"), "Zintara");
+  EXPECT_EQ(VersionText(v, "FileDescription"), "Zintara screen saver");
+  EXPECT_EQ(VersionText(v, "FileVersion"), ZINTARA_VERSION_TEXT);
+  EXPECT_EQ(VersionText(v, "ProductVersion"), ZINTARA_VERSION_TEXT);
+  EXPECT_EQ(VersionText(v, "LegalCopyright").rfind("Copyright (c) ", 0), 0u)
+      << VersionText(v, "LegalCopyright");
 }
 
 }  // namespace
