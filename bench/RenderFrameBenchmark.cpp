@@ -1,5 +1,7 @@
 // The cost of one frame: RenderFrame and the buffer swap on Mesa llvmpipe
-// under GLX in a private Xvfb, against a frame that only clears and swaps,
+// under GLX in a private Xvfb, on a window made by the program's own code
+// (so with the pixel format it gets), against a frame that only clears and
+// swaps,
 // for 10 and 24 wedges with the mirrors on and off. llvmpipe renders on
 // threads of its own, so the CPU column is the whole process's CPU time.
 //
@@ -16,10 +18,10 @@
 #include <memory>
 #include <new>
 
+#include "bench/ProgramWindow.h"
 #include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
 #include "scene/PatternTransition.h"
-#include "tests/support/GlTestWindow.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/XvfbServer.h"
 
@@ -109,7 +111,7 @@ constexpr int kCountedFrames = 100;
 int PatternFor(int wedges) { return (wedges - 10) / 2; }
 
 struct FrameSetup {
-  GlTestWindow window;
+  ProgramWindow window;
   TestClock clock;
   TestCalendar calendar{1000};
   std::unique_ptr<KaleidoscopeScene> scene;
@@ -146,7 +148,7 @@ struct FrameSetup {
 // Counts the allocations of kCountedFrames calls of `frame`; the swap after
 // each is left out.
 template <typename Step>
-void CountAllocations(benchmark::State& state, GlTestWindow& window, Step frame) {
+void CountAllocations(benchmark::State& state, ProgramWindow& window, Step frame) {
   allocations = 0;
   programAllocations = 0;
   for (int i = 0; i < kCountedFrames; ++i) {
@@ -192,6 +194,14 @@ void BM_ClearAndSwap(benchmark::State& state) {
     setup.window.SwapBuffers();
   }
   CountAllocations(state, setup.window, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
+  // What the program's pixel format gave.
+  GLint depthBits = 0, stencilBits = 0, alphaBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  state.counters["depth bits"] = depthBits;
+  state.counters["stencil bits"] = stencilBits;
+  state.counters["alpha bits"] = alphaBits;
 }
 
 void FrameSizes(benchmark::internal::Benchmark* b) {
