@@ -52,8 +52,34 @@ Display* Connection() {
   return display;
 }
 
+// The names the layer uses when it makes, shows and watches a window,
+// interned with one round trip at the first need of any.
+const char* const kKnownAtoms[] = {"UTF8_STRING",
+                                   "WM_DELETE_WINDOW",
+                                   "WM_PROTOCOLS",
+                                   "WM_STATE",
+                                   "_MOTIF_WM_HINTS",
+                                   "_NET_SUPPORTING_WM_CHECK",
+                                   "_NET_WM_NAME",
+                                   "_NET_WM_PID",
+                                   "_NET_WM_STATE",
+                                   "_NET_WM_STATE_ABOVE",
+                                   "_NET_WM_STATE_FULLSCREEN",
+                                   "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                   "_NET_WM_STATE_MAXIMIZED_VERT",
+                                   "_NET_WM_WINDOW_TYPE",
+                                   "_NET_WM_WINDOW_TYPE_DIALOG",
+                                   "_NET_WM_WINDOW_TYPE_NORMAL"};
+
 Atom AtomNamed(const char* name) {
   static std::unordered_map<std::string, Atom> atoms;
+  if (atoms.empty()) {
+    constexpr int kCount = sizeof kKnownAtoms / sizeof kKnownAtoms[0];
+    Atom known[kCount] = {};
+    if (XInternAtoms(Connection(), const_cast<char**>(kKnownAtoms), kCount, False, known)) {
+      for (int i = 0; i < kCount; ++i) atoms.emplace(kKnownAtoms[i], known[i]);
+    }
+  }
   auto found = atoms.find(name);
   if (found != atoms.end()) return found->second;
   const Atom atom = XInternAtom(Connection(), name, False);
@@ -98,12 +124,14 @@ ErrorTrap::ErrorTrap(Display* display) : display_(display) {
 }
 
 ErrorTrap::~ErrorTrap() {
-  XSync(display_, False);
+  // After Failed() the answers are in; another wait would only cost time.
+  if (!answered_) XSync(display_, False);
   --trapDepth;
 }
 
 bool ErrorTrap::Failed() {
   XSync(display_, False);
+  answered_ = true;
   return trappedError;
 }
 

@@ -29,11 +29,13 @@ class ErrorTrap {
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Waits for the server's answers; true when any request failed.
+  // Waits for the server's answers; true when any request failed. The
+  // trap's last call: it ends without another wait.
   bool Failed();
 
  private:
   Display* display_;
+  bool answered_ = false;
 };
 
 }  // namespace platform::x11

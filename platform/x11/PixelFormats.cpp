@@ -1,6 +1,7 @@
 #include "platform/x11/PixelFormats.h"
 
 #include <climits>
+#include <unordered_map>
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
@@ -19,6 +20,22 @@ const ConfigList& Configs(Display* display) {
   static ConfigList list;
   if (!list.configs) list.configs = glXGetFBConfigs(display, DefaultScreen(display), &list.count);
   return list;
+}
+
+// The depth of each of the screen's visuals, read once: asking for a
+// configuration's visual one at a time searches the whole list each time.
+int VisualDepth(Display* display, VisualID id) {
+  static std::unordered_map<VisualID, int> depths;
+  if (depths.empty()) {
+    XVisualInfo wanted = {};
+    wanted.screen = DefaultScreen(display);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+    for (int i = 0; i < count; ++i) depths[visuals[i].visualid] = visuals[i].depth;
+    if (visuals) XFree(visuals);
+  }
+  const auto found = depths.find(id);
+  return found == depths.end() ? 0 : found->second;
 }
 
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
@@ -41,32 +58,39 @@ long SizeCost(int have, int want, long shortWeight, long longWeight) {
   return have < want ? (want - have) * shortWeight : (have - want) * longWeight;
 }
 
-long Cost(Display* display, GLXFBConfig config, const PIXELFORMATDESCRIPTOR& wanted) {
+// The cost of a configuration, or a value of at least `limit` as soon as
+// the sum reaches it: every term adds, and the screen has hundreds of
+// configurations, each attribute of each a call through the GL loader.
+long Cost(Display* display, GLXFBConfig config, const PIXELFORMATDESCRIPTOR& wanted, long limit) {
   auto get = [&](int attribute) { return Attribute(display, config, attribute); };
-  const bool doubleBuffer = get(GLX_DOUBLEBUFFER) != 0;
-  const bool stereo = get(GLX_STEREO) != 0;
   long cost = 0;
-  if (doubleBuffer != ((wanted.dwFlags & PFD_DOUBLEBUFFER) != 0)) cost += 10000000;
-  if (stereo != ((wanted.dwFlags & PFD_STEREO) != 0)) cost += 1000;
-  cost += SizeCost(get(GLX_DEPTH_SIZE), wanted.cDepthBits, 100000, 10);
-  cost += SizeCost(get(GLX_BUFFER_SIZE), wanted.cColorBits, 10000, 100);
-  cost += SizeCost(get(GLX_ALPHA_SIZE), wanted.cAlphaBits, 10000, 0);
-  cost += SizeCost(get(GLX_STENCIL_SIZE), wanted.cStencilBits, 10000, 10);
+  auto over = [&](long term) {
+    cost += term;
+    return cost >= limit;
+  };
+  // Stereo first: few servers have it, so it costs every configuration
+  // alike, and once the best so far is found the rest stop right there.
+  if (over((get(GLX_STEREO) != 0) != ((wanted.dwFlags & PFD_STEREO) != 0) ? 1000 : 0) ||
+      over((get(GLX_DOUBLEBUFFER) != 0) != ((wanted.dwFlags & PFD_DOUBLEBUFFER) != 0) ? 10000000 : 0) ||
+      over(SizeCost(get(GLX_DEPTH_SIZE), wanted.cDepthBits, 100000, 10)) ||
+      over(SizeCost(get(GLX_BUFFER_SIZE), wanted.cColorBits, 10000, 100)) ||
+      over(SizeCost(get(GLX_ALPHA_SIZE), wanted.cAlphaBits, 10000, 0)) ||
+      over(SizeCost(get(GLX_STENCIL_SIZE), wanted.cStencilBits, 10000, 10)))
+    return cost;
+  // Never asked for: slow or odd configurations and multisampling.
+  const int caveat = get(GLX_CONFIG_CAVEAT);
+  if (over(caveat == GLX_SLOW_CONFIG ? 50000 : caveat == GLX_NON_CONFORMANT_CONFIG ? 100 : 0)) return cost;
   const int accum = get(GLX_ACCUM_RED_SIZE) + get(GLX_ACCUM_GREEN_SIZE) + get(GLX_ACCUM_BLUE_SIZE) +
                     get(GLX_ACCUM_ALPHA_SIZE);
-  cost += SizeCost(accum, wanted.cAccumBits, 1000, 1);
-  cost += SizeCost(get(GLX_AUX_BUFFERS), wanted.cAuxBuffers, 1000, 1);
-  // Never asked for: multisampling, slow or odd configurations, and visuals
-  // of another depth than the screen's, which need their own colormap.
-  if (get(GLX_SAMPLES) > 0) cost += 500;
-  const int caveat = get(GLX_CONFIG_CAVEAT);
-  if (caveat == GLX_SLOW_CONFIG) cost += 50000;
-  if (caveat == GLX_NON_CONFORMANT_CONFIG) cost += 100;
-  XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
-  if (visual) {
-    if (visual->depth != DefaultDepth(display, DefaultScreen(display))) cost += 300;
-    XFree(visual);
-  }
+  if (over(SizeCost(accum, wanted.cAccumBits, 1000, 1)) ||
+      over(SizeCost(get(GLX_AUX_BUFFERS), wanted.cAuxBuffers, 1000, 1)) ||
+      over(get(GLX_SAMPLES) > 0 ? 500 : 0))
+    return cost;
+  // Visuals of another depth than the screen's need their own colormap.
+  over(VisualDepth(display, static_cast<VisualID>(get(GLX_VISUAL_ID))) !=
+               DefaultDepth(display, DefaultScreen(display))
+           ? 300
+           : 0);
   return cost;
 }
 
@@ -77,9 +101,9 @@ int ClosestPixelFormat(Display* display, const PIXELFORMATDESCRIPTOR& wanted) {
   int best = 0;
   long bestCost = LONG_MAX;
   for (int i = 0; i < list.count; ++i) {
-    if (!CanDrawToWindow(display, list.configs[i])) continue;
-    const long cost = Cost(display, list.configs[i], wanted);
-    if (cost < bestCost) {
+    // The first of the cheapest wins.
+    const long cost = Cost(display, list.configs[i], wanted, bestCost);
+    if (cost < bestCost && CanDrawToWindow(display, list.configs[i])) {
       bestCost = cost;
       best = i + 1;
     }
