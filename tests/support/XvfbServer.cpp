@@ -67,9 +67,23 @@ bool XvfbServer::Start(const Options& options) {
 
 void XvfbServer::Stop() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  // A SIGTERM that lands just before the server goes back to waiting for
+  // clients is seen only when it wakes, up to ten minutes later; seen once
+  // here, with the test binary held in waitpid. So ask again every half
+  // second until it has gone, and after 5 s end it.
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  kill(pid_, SIGTERM);
+  for (int ms = 0;; ms += 2) {
+    const pid_t gone = waitpid(pid_, &status, WNOHANG);
+    if (gone == pid_ || (gone < 0 && errno != EINTR)) break;
+    if (ms >= 5000) {
+      kill(pid_, SIGKILL);
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    if (ms > 0 && ms % 500 == 0) kill(pid_, SIGTERM);
+    usleep(2000);
   }
   pid_ = -1;
   display_.clear();
