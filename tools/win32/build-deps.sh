@@ -13,8 +13,6 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$p
   exit 0
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 jobs=$(nproc 2>/dev/null || echo 2)
 work=$prefix/src
 mkdir -p "$work"
@@ -30,60 +28,9 @@ step() {
   }
 }
 
-# apt-get source needs a deb-src entry; mirror the existing bookworm main entry
-# in a file of our own and take it away again however this script ends.
-srcList=/etc/apt/sources.list.d/zintara-deb-src.list
-removeSrcList() { $sudo rm -f "$srcList"; }
-trap removeSrcList EXIT
-
-# Prints "deb-src [options] URI bookworm main" for the first binary entry of
-# bookworm main, from one-line lists or deb822 .sources files.
-debSrcLine() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    awk '$1 == "deb" {
-           i = 2; opts = ""
-           if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts $i " "; i++ } opts = opts $i " "; i++ }
-           uri = $i; suite = $(i + 1)
-           for (c = i + 2; c <= NF; c++) if ($c == "main" && suite == "bookworm") { print "deb-src " opts uri " bookworm main"; exit }
-         }' "$f" | head -n 1
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk 'BEGIN { RS = ""; FS = "\n" }
-         {
-           types = ""; uris = ""; suites = ""; comps = ""; signed = ""
-           for (i = 1; i <= NF; i++) {
-             if ($i ~ /^Types:/) types = substr($i, 7)
-             else if ($i ~ /^URIs:/) uris = substr($i, 6)
-             else if ($i ~ /^Suites:/) suites = substr($i, 8)
-             else if ($i ~ /^Components:/) comps = substr($i, 12)
-             else if ($i ~ /^Signed-By:/) signed = substr($i, 11)
-           }
-           if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ / bookworm / && (" " comps " ") ~ / main /) {
-             split(uris, u, " "); gsub(/^ +| +$/, "", signed)
-             opts = signed != "" ? "[signed-by=" signed "] " : ""
-             print "deb-src " opts u[1] " bookworm main"; exit
-           }
-         }' "$f" | head -n 1
-  done
-}
-
-line=$(debSrcLine | head -n 1)
-if [ -z "$line" ]; then
-  echo "build-deps: no bookworm main entry found in /etc/apt/sources.list{,.d}" >&2
-  exit 1
-fi
-echo "$line" | $sudo tee "$srcList" > /dev/null
-step apt-update $sudo apt-get -o DPkg::Lock::Timeout=300 update
-
-cd "$work"
-rm -rf libjpeg-turbo-* libpng1.6-*
-step apt-source apt-get source libjpeg-turbo libpng1.6
-removeSrcList
-jpegSrc=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-pngSrc=$(find "$work" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)
+bash "$root/tools/debian-source.sh" "$work" libjpeg-turbo libpng1.6
+jpegSrc=$work/libjpeg-turbo
+pngSrc=$work/libpng1.6
 
 # libjpeg-turbo: interface 62 is its default (no WITH_JPEG7/8); SIMD needs nasm.
 simd=1
