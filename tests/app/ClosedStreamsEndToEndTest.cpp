@@ -23,8 +23,9 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kTimeoutMs = 15000;
-// Far less than any snapshot of the picture, so the write fails part way.
-constexpr long kFileSizeLimit = 64 * 1024;
+// Far less than any snapshot of the picture once it is drawn, so the write
+// fails part way.
+constexpr long kFileSizeLimit = 16 * 1024;
 
 std::vector<char> ScreenBytes(Display* display) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
@@ -46,15 +47,21 @@ bool ScreenChangesWithin(Display* display, int ms) {
   return false;
 }
 
-// Waits until the file has grown to exactly `size` bytes.
-bool WaitForFileSize(const std::string& path, uintmax_t size) {
+// Waits until `done` holds; false when it still does not after the timeout.
+template <typename Done>
+bool WaitFor(Done done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) == size && !error) return true;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return false;
+  return true;
+}
+
+uintmax_t FileSize(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
 }
 
 TEST(ClosedStreamsEndToEnd, AWriteErrorWithStreamsClosedLeavesTheProgramDrawing) {
@@ -77,12 +84,17 @@ TEST(ClosedStreamsEndToEnd, AWriteErrorWithStreamsClosedLeavesTheProgramDrawing)
     options.fileSizeLimit = kFileSizeLimit;
     ASSERT_TRUE(program.Start(options));
     ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
+    // A snapshot before the first frame would be of an empty picture, small
+    // enough to be written whole.
+    ASSERT_TRUE(ScreenChangesWithin(program.display(), kTimeoutMs)) << "no frames at the start";
 
     program.PressKey(XK_p);
     const std::string snapshot = program.workingDirectory() + "/snap_800_x_600_1.png";
-    ASSERT_TRUE(WaitForFileSize(snapshot, kFileSizeLimit)) << "no truncated snapshot";
+    EXPECT_TRUE(WaitFor([&] { return FileSize(snapshot) == uintmax_t(kFileSizeLimit); }))
+        << "no truncated snapshot: " << FileSize(snapshot) << " bytes";
     if (c.streams.back() != 2) {
-      EXPECT_NE(program.StandardError().find("Write Error"), std::string::npos) << "no library message";
+      EXPECT_TRUE(WaitFor([&] { return program.StandardError().find("Write Error") != std::string::npos; }))
+          << "no library message";
     }
 
     EXPECT_TRUE(ScreenChangesWithin(program.display(), 3000)) << "no frames after the write error";
