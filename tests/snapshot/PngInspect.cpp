@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ bool DecodeInto(FILE* file, DecodedPng* decoded, std::vector<png_bytep>* rows) {
 }  // namespace
 
 bool ReadPngChunks(const std::string& path, std::vector<PngChunk>* chunks) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Bytes bytes = ReadFileBytes(path);
   static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
   if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
   chunks->clear();

@@ -11,14 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/snapshot/PngInspect.h"
 #include "tests/snapshot/TempWorkingDirectory.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
 
@@ -100,11 +99,6 @@ TEST(SnapshotEndToEnd, PNumbersSnapshotsAcrossModeChanges) {
   EXPECT_EQ(program.exitCode(), 0);
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // One run of the program in the folder: P, which must write `name`, then
 // Escape.
 void SnapshotOnceAndQuit(ProgramUnderTest& program, const std::string& name) {
@@ -130,9 +124,9 @@ TEST(SnapshotEndToEnd, TakenNamesAndAnEarlierRunsFilesAreKept) {
   ASSERT_EQ(mkfifo((dir + "/snap_1024_x_768_1.png").c_str(), 0644), 0);
 
   SnapshotOnceAndQuit(program, "snap_1024_x_768_2.png");
-  const std::string firstRuns = FileBytes(dir + "/snap_1024_x_768_2.png");
+  const std::string firstRuns = ReadFileText(dir + "/snap_1024_x_768_2.png");
   SnapshotOnceAndQuit(program, "snap_1024_x_768_3.png");
-  EXPECT_EQ(FileBytes(dir + "/snap_1024_x_768_2.png"), firstRuns)
+  EXPECT_EQ(ReadFileText(dir + "/snap_1024_x_768_2.png"), firstRuns)
       << "the first run's snapshot was overwritten";
   EXPECT_TRUE(std::filesystem::is_fifo(dir + "/snap_1024_x_768_1.png"));
   EXPECT_EQ(DirectoryListing(dir), "snap_1024_x_768_1.png snap_1024_x_768_2.png snap_1024_x_768_3.png");

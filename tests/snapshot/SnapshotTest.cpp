@@ -18,6 +18,7 @@
 #include "snapshot/SaveSnapshot.h"
 #include "tests/snapshot/PngInspect.h"
 #include "tests/snapshot/TempWorkingDirectory.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/GlTestWindow.h"
 
@@ -140,11 +141,6 @@ class StderrCapture {
   FILE* sink_ = nullptr;
   std::string text_;
 };
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -360,8 +356,8 @@ TEST_F(SnapshotTest, TakenNamesAreLeftAloneAndPassedOver) {
          WriteFileBytes("snap_064_x_048_2.png", "first run's two");
        },
        [](const std::string&) {
-         EXPECT_EQ(FileBytes("snap_064_x_048_1.png"), "first run's one");
-         EXPECT_EQ(FileBytes("snap_064_x_048_2.png"), "first run's two");
+         EXPECT_EQ(ReadFileText("snap_064_x_048_1.png"), "first run's one");
+         EXPECT_EQ(ReadFileText("snap_064_x_048_2.png"), "first run's two");
        },
        3, "snap_064_x_048_1.png snap_064_x_048_2.png snap_064_x_048_3.png"},
       {"a link to a file outside",
@@ -370,7 +366,7 @@ TEST_F(SnapshotTest, TakenNamesAreLeftAloneAndPassedOver) {
          ASSERT_EQ(symlink((outside + "/target").c_str(), "snap_064_x_048_1.png"), 0);
        },
        [](const std::string& outside) {
-         EXPECT_EQ(FileBytes(outside + "/target"), "not yours");
+         EXPECT_EQ(ReadFileText(outside + "/target"), "not yours");
          EXPECT_TRUE(std::filesystem::is_symlink("snap_064_x_048_1.png"));
          EXPECT_EQ(std::filesystem::read_symlink("snap_064_x_048_1.png"), outside + "/target");
        },

@@ -8,6 +8,11 @@ Bytes ReadFileBytes(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::string ReadFileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 std::string ResourcePath(const std::string& name) { return std::string(ZINTARA_RESOURCE_DIR) + "/" + name; }
 
 std::uint32_t LittleEndian(const Bytes& bytes, std::size_t at, int size) {

@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "tests/support/Bytes.h"
 #include "tests/support/XClient.h"
 
 namespace {
@@ -172,8 +172,7 @@ void ProgramUnderTest::StopServer() {
 
 double ProgramUnderTest::RunningCpuSeconds() const {
   if (pid_ <= 0) return -1;
-  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = ReadFileText("/proc/" + std::to_string(pid_) + "/stat");
   // Fields after the command's closing parenthesis; utime and stime are the
   // 12th and 13th of them.
   const size_t close = text.rfind(')');
@@ -256,12 +255,7 @@ bool ProgramUnderTest::WaitForExit(int timeoutMs) {
   }
 }
 
-std::string ProgramUnderTest::StandardError() const {
-  std::ifstream file(stderrPath_);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string ProgramUnderTest::StandardError() const { return ReadFileText(stderrPath_); }
 
 void ProgramUnderTest::Kill() {
   if (pid_ <= 0) return;
