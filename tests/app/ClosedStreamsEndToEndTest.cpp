@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -27,22 +28,13 @@ constexpr int kTimeoutMs = 15000;
 // fails part way.
 constexpr long kFileSizeLimit = 16 * 1024;
 
-std::vector<char> ScreenBytes(Display* display) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  std::vector<char> bytes;
-  if (!image) return bytes;
-  bytes.assign(image->data, image->data + size_t(image->bytes_per_line) * image->height);
-  XDestroyImage(image);
-  return bytes;
-}
-
 // True when the screen changes within `ms`: the program still draws frames.
 bool ScreenChangesWithin(Display* display, int ms) {
-  const std::vector<char> before = ScreenBytes(display);
+  const std::vector<uint8_t> before = ScreenRgb(display, kWidth, kHeight);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (ScreenBytes(display) != before) return true;
+    if (ScreenRgb(display, kWidth, kHeight) != before) return true;
   }
   return false;
 }
