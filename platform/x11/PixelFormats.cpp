@@ -96,14 +96,48 @@ long Cost(Display* display, GLXFBConfig config, const PIXELFORMATDESCRIPTOR& wan
 
 }  // namespace
 
+// GLX's own choice for the main things asked, as an index into the list,
+// or -1: a good first bound for the search.
+int FirstGuess(Display* display, const ConfigList& list, const PIXELFORMATDESCRIPTOR& wanted) {
+  const int attributes[] = {GLX_DRAWABLE_TYPE,
+                            GLX_WINDOW_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_X_RENDERABLE,
+                            True,
+                            GLX_DOUBLEBUFFER,
+                            (wanted.dwFlags & PFD_DOUBLEBUFFER) != 0,
+                            GLX_DEPTH_SIZE,
+                            wanted.cDepthBits,
+                            GLX_BUFFER_SIZE,
+                            wanted.cColorBits,
+                            None};
+  int count = 0;
+  GLXFBConfig* chosen = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+  int guess = -1;
+  for (int i = 0; chosen && count > 0 && i < list.count && guess < 0; ++i) {
+    if (list.configs[i] == chosen[0]) guess = i;
+  }
+  if (chosen) XFree(chosen);
+  return guess;
+}
+
 int ClosestPixelFormat(Display* display, const PIXELFORMATDESCRIPTOR& wanted) {
   const ConfigList& list = Configs(display);
-  int best = 0;
+  int best = 0;  // 1-based; 0 for none
   long bestCost = LONG_MAX;
+  const int guess = FirstGuess(display, list, wanted);
+  if (guess >= 0 && CanDrawToWindow(display, list.configs[guess])) {
+    bestCost = Cost(display, list.configs[guess], wanted, LONG_MAX);
+    best = guess + 1;
+  }
   for (int i = 0; i < list.count; ++i) {
-    // The first of the cheapest wins.
-    const long cost = Cost(display, list.configs[i], wanted, bestCost);
-    if (cost < bestCost && CanDrawToWindow(display, list.configs[i])) {
+    if (i == guess) continue;
+    // The first of the cheapest wins: one before the best so far wins a tie.
+    const bool earlier = best > i + 1;
+    const long limit = earlier && bestCost < LONG_MAX ? bestCost + 1 : bestCost;
+    const long cost = Cost(display, list.configs[i], wanted, limit);
+    if (cost < limit && CanDrawToWindow(display, list.configs[i])) {
       bestCost = cost;
       best = i + 1;
     }

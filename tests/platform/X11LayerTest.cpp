@@ -16,6 +16,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/x11/Connection.h"
+#include "platform/x11/PixelFormats.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"
@@ -245,6 +247,74 @@ TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
   XForceScreenSaver(client.display(), ScreenSaverReset);
   XSetScreenSaver(client.display(), 600, 600, DefaultBlanking, DefaultExposures);
   XSync(client.display(), False);
+}
+
+// The search stops adding a configuration's cost once it can no longer win
+// and starts from GLX's own choice; the result must still be the closest. A
+// configuration that has exactly the buffering, colour, depth and stencil
+// asked for, on the screen's own visual depth, with nothing extra, costs the
+// least but for stereo, so one of those must be chosen where the server has
+// any.
+TEST_F(X11LayerTest, ThePixelFormatHasWhatIsAskedWhereTheServerHasIt) {
+  struct Asked {
+    DWORD flags;
+    BYTE colour, depth, stencil;
+  };
+  const Asked table[] = {
+      {PFD_DOUBLEBUFFER | PFD_STEREO, 32, 16, 0},  // the program's
+      {PFD_DOUBLEBUFFER, 32, 24, 8},
+      {PFD_DOUBLEBUFFER, 24, 0, 0},
+      {0, 32, 16, 0},
+      {0, 24, 24, 8},
+  };
+  Display* display = platform::x11::Connection();
+  const int screenDepth = DefaultDepth(display, DefaultScreen(display));
+  int count = 0;
+  GLXFBConfig* all = glXGetFBConfigs(display, DefaultScreen(display), &count);
+  ASSERT_NE(all, nullptr);
+  auto get = [&](GLXFBConfig config, int attribute) {
+    int value = 0;
+    glXGetFBConfigAttrib(display, config, attribute, &value);
+    return value;
+  };
+  auto exact = [&](GLXFBConfig config, const Asked& asked) {
+    return get(config, GLX_DOUBLEBUFFER) == ((asked.flags & PFD_DOUBLEBUFFER) != 0) &&
+           get(config, GLX_BUFFER_SIZE) == asked.colour && get(config, GLX_DEPTH_SIZE) == asked.depth &&
+           get(config, GLX_STENCIL_SIZE) == asked.stencil;
+  };
+  int checked = 0;
+  for (const Asked& asked : table) {
+    SCOPED_TRACE(testing::Message() << "colour " << int(asked.colour) << ", depth " << int(asked.depth)
+                                    << ", stencil " << int(asked.stencil) << ", flags " << asked.flags);
+    bool available = false;
+    for (int i = 0; i < count && !available; ++i) {
+      XVisualInfo* visual = glXGetVisualFromFBConfig(display, all[i]);
+      available = visual && visual->depth == screenDepth && exact(all[i], asked) &&
+                  (get(all[i], GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) && get(all[i], GLX_SAMPLES) == 0 &&
+                  get(all[i], GLX_CONFIG_CAVEAT) == GLX_NONE && get(all[i], GLX_ACCUM_RED_SIZE) == 0 &&
+                  get(all[i], GLX_AUX_BUFFERS) == 0;
+      if (visual) XFree(visual);
+    }
+    if (!available) continue;
+    ++checked;
+    PIXELFORMATDESCRIPTOR wanted = {};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | asked.flags;
+    wanted.cColorBits = asked.colour;
+    wanted.cDepthBits = asked.depth;
+    wanted.cStencilBits = asked.stencil;
+    const int format = ChoosePixelFormat(window.hdc, &wanted);
+    GLXFBConfig chosen = platform::x11::PixelFormatConfig(display, format);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(exact(chosen, asked))
+        << "format " << format << ": double " << get(chosen, GLX_DOUBLEBUFFER) << ", colour "
+        << get(chosen, GLX_BUFFER_SIZE) << ", depth " << get(chosen, GLX_DEPTH_SIZE) << ", stencil "
+        << get(chosen, GLX_STENCIL_SIZE);
+    EXPECT_EQ(get(chosen, GLX_SAMPLES), 0);
+  }
+  XFree(all);
+  EXPECT_GE(checked, 2) << "the server has too few plain configurations to tell";
 }
 
 TEST_F(X11LayerTest, ThePixelFormatIsTheClosestEvenWithoutStereo) {
