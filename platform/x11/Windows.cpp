@@ -1,4 +1,5 @@
-// Window creation, showing, destruction and the window's own data.
+// Window creation, showing, destruction and the window's own data; the
+// desktop and its display mode.
 #include <X11/Xlib.h>
 
 #include "platform/x11/Connection.h"
@@ -91,6 +92,11 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr; }
 
 HWND GetDesktopWindow() { return x11::kDesktopHandle; }
+
+LONG ChangeDisplaySettings(DEVMODE*, DWORD) {
+  // The display mode is never changed, so resetting it has nothing to do.
+  return DISP_CHANGE_SUCCESSFUL;
+}
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
   Display* display = x11::Connection();

@@ -1,4 +1,5 @@
-// The process's module, the display mode and sleeping.
+// The kernel calls of the Win32 subset: the process's module and sleeping.
+// Nothing here needs X.
 #include <cerrno>
 #include <ctime>
 
@@ -8,11 +9,6 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
   // Only the program itself is a module here: its resources are linked in.
   static char self;
   return moduleName ? nullptr : reinterpret_cast<HMODULE>(&self);
-}
-
-LONG ChangeDisplaySettings(DEVMODE*, DWORD) {
-  // The display mode is never changed, so resetting it has nothing to do.
-  return DISP_CHANGE_SUCCESSFUL;
 }
 
 void Sleep(DWORD milliseconds) {
