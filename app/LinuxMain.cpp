@@ -1,13 +1,58 @@
-// The process entry on Linux does what the Windows run-time does before
+// The process entry on Linux reads the command line and the host protocol
+// of screen-saver hosts, then does what the Windows run-time does before
 // WinMain: the module, no previous instance, the command line after the
 // program's name, and the start-up show state.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Application.h"
+#include "app/LinuxOptions.h"
 #include "app/StandardStreams.h"
+#include "platform/x11/Host.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kNoServerStatus = 1;
+
+// 0 when the window is in use; otherwise the exit status, after a message.
+int UseHost(const LinuxOptions& options) {
+  namespace x11 = platform::x11;
+  if (options.hostWindow == 0 && !options.root) return 0;
+  unsigned long window = options.hostWindow;
+  const x11::HostResult result =
+      options.root ? x11::UseRootAsHost(&window) : x11::UseHostWindow(options.hostWindow);
+  if (result == x11::HostResult::kInUse) return 0;
+  if (result == x11::HostResult::kNoDisplay) {
+    std::fprintf(stderr, "zintara: cannot open the X display to draw in window 0x%lx\n", window);
+    return kNoServerStatus;
+  }
+  std::fprintf(stderr, "zintara: no window 0x%lx to draw in\n", window);
+  return kUsageStatus;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  const LinuxOptions options = ParseLinuxOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+  switch (options.action) {
+    case LinuxOptions::Action::kHelp:
+      std::fputs(kLinuxUsage, stdout);
+      return 0;
+    case LinuxOptions::Action::kVersion:
+      std::printf("zintara %s\n", ZINTARA_VERSION);
+      return 0;
+    case LinuxOptions::Action::kUsageError:
+      std::fprintf(stderr, "zintara: %s\n%s", options.error.c_str(), kLinuxUsage);
+      return kUsageStatus;
+    case LinuxOptions::Action::kRun:
+      break;
+  }
+  if (const int status = UseHost(options)) return status;
+  platform::x11::CatchEndSignals();
+
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -32,7 +32,10 @@ Cursor ArrowCursor(Display* display) {
 
 void ApplyCursor(Display* display, const WindowRecord& record) {
   if (record.native == None || record.nativeGone) return;
-  if (displayCount < 0) {
+  // Inside a host the pointer shows the host's cursor, hidden or not.
+  if (record.hosted) {
+    XUndefineCursor(display, record.native);
+  } else if (displayCount < 0) {
     XDefineCursor(display, record.native, BlankCursor(display));
   } else if (record.windowClass->cursor == ArrowCursorHandle()) {
     XDefineCursor(display, record.native, ArrowCursor(display));

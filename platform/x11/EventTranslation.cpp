@@ -2,11 +2,14 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <vector>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/EndSignals.h"
 #include "platform/x11/GlContexts.h"
+#include "platform/x11/HostWindow.h"
 #include "platform/x11/KeyMessages.h"
 #include "platform/x11/MessageQueue.h"
 #include "platform/x11/ScreenSaverSuspension.h"
@@ -93,17 +96,34 @@ void OnClientMessage(const XClientMessageEvent& event, WindowRecord& record) {
 void OnDestroyed(Display* display, WindowRecord& record) {
   UnbindContextsDrawingTo(record.native);
   record.nativeGone = true;
-  ResumeScreenSaver(display);
+  if (!record.hosted) ResumeScreenSaver(display);
   QueueInput(record.handle, WM_CLOSE, 0, 0);
 }
 
+// The window mode belongs to the host: F1 would take the picture out of it.
+bool IsHostsKey(const WindowRecord& record, XKeyEvent& event) {
+  return record.hosted && XLookupKeysym(&event, 0) == XK_F1;
+}
+
+// An end signal closes every window once, new ones too: a pass that was
+// ending when it came must not swallow it.
+void CloseWindowsOnEndSignal() {
+  if (!EndSignalArrived()) return;
+  ForEachWindowRecord([](WindowRecord& record) {
+    if (record.closedBySignal) return;
+    record.closedBySignal = true;
+    PostMessage(record.handle, WM_CLOSE, 0, 0);
+  });
+}
+
 void Translate(Display* display, XEvent& event) {
+  if (FollowHostEvent(event)) return;
   WindowRecord* record = FindWindowRecordByNative(event.xany.window);
   if (!record) return;
   switch (event.type) {
     case KeyPress:
     case KeyRelease:
-      QueueKeyMessage(record->handle, event.xkey);
+      if (!IsHostsKey(*record, event.xkey)) QueueKeyMessage(record->handle, event.xkey);
       break;
     case ConfigureNotify:
       OnConfigure(event.xconfigure, *record);
@@ -119,8 +139,9 @@ void Translate(Display* display, XEvent& event) {
       break;
     case MapNotify:
       // Without a window manager nobody hands out the focus, and a window
-      // without it gets no keys.
-      if (!HasWindowManager(display)) XSetInputFocus(display, record->native, RevertToParent, CurrentTime);
+      // without it gets no keys. Inside a host the focus is the host's.
+      if (!record->hosted && !HasWindowManager(display))
+        XSetInputFocus(display, record->native, RevertToParent, CurrentTime);
       record->unmapped = false;
       break;
     case UnmapNotify:
@@ -141,6 +162,7 @@ void Translate(Display* display, XEvent& event) {
 }  // namespace
 
 void TranslatePendingEvents() {
+  CloseWindowsOnEndSignal();
   Display* display = Connection();
   if (!display) return;
   while (XPending(display) > 0) {

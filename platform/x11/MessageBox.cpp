@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/HostWindow.h"
 #include "platform/x11/WindowRecord.h"
 
 namespace platform::x11 {
@@ -156,7 +157,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   std::fprintf(stderr, "%s: %s\n", shownCaption, shownText);
   std::fflush(stderr);
   Display* display = x11::Connection();
-  if (!display) return IDOK;
+  // Inside a host nothing of ours may appear outside its window.
+  if (!display || x11::HostWindow() != None) return IDOK;
   const x11::WindowRecord* ownerRecord = x11::FindWindowRecord(owner);
   x11::Dialog dialog = {};
   dialog.display = display;

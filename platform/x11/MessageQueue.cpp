@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/EndSignals.h"
 #include "platform/x11/EventTranslation.h"
 #include "platform/x11/WindowClasses.h"
 #include "platform/x11/WindowRecord.h"
@@ -108,8 +109,9 @@ BOOL WaitMessage() {
     // Nothing else can post on this one thread: without a display no
     // message can ever arrive.
     if (!display) return FALSE;
-    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-    if (poll(&connection, 1, -1) < 0 && errno != EINTR) return FALSE;
+    // An end signal wakes the wait through its pipe.
+    pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {x11::EndSignalDescriptor(), POLLIN, 0}};
+    if (poll(sources, 2, -1) < 0 && errno != EINTR) return FALSE;
     x11::TranslatePendingEvents();
   }
   return TRUE;

@@ -5,6 +5,7 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/Cursors.h"
 #include "platform/x11/GlContexts.h"
+#include "platform/x11/HostWindow.h"
 #include "platform/x11/ScreenSaverSuspension.h"
 #include "platform/x11/WindowManagerHints.h"
 
@@ -15,6 +16,13 @@ bool CreateNativeWindow(WindowRecord& record) {
   if (!display) return false;
   const int screen = DefaultScreen(display);
   const Window root = RootWindow(display, screen);
+  // Inside a host the window fills the host's, whatever size was asked.
+  const Window parent = record.hosted ? HostWindow() : root;
+  if (record.hosted) {
+    record.x = 0;
+    record.y = 0;
+    if (!HostSize(display, &record.width, &record.height)) return false;
+  }
   Visual* visual = DefaultVisual(display, screen);
   int depth = DefaultDepth(display, screen);
   if (record.pixelFormat) {
@@ -38,7 +46,7 @@ bool CreateNativeWindow(WindowRecord& record) {
   const unsigned width = static_cast<unsigned>(std::max(record.width, 1));
   const unsigned height = static_cast<unsigned>(std::max(record.height, 1));
   const Window native =
-      XCreateWindow(display, root, record.x, record.y, width, height, 0, depth, InputOutput, visual,
+      XCreateWindow(display, parent, record.x, record.y, width, height, 0, depth, InputOutput, visual,
                     CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
   if (trap.Failed()) {
     if (native != None) XDestroyWindow(display, native);
@@ -47,8 +55,11 @@ bool CreateNativeWindow(WindowRecord& record) {
   }
   record.native = native;
   record.colormap = attributes.colormap;
-  SetWindowManagerHints(display, record);
   ApplyCursor(display, record);
+  // Inside a host the window manager never sees the window, and the host is
+  // the screen saver.
+  if (record.hosted) return true;
+  SetWindowManagerHints(display, record);
   SuspendScreenSaver(display);
   return true;
 }
@@ -59,7 +70,7 @@ void DestroyNativeWindow(WindowRecord& record) {
   if (!record.nativeGone) {
     UnbindContextsDrawingTo(record.native);
     XDestroyWindow(display, record.native);
-    ResumeScreenSaver(display);
+    if (!record.hosted) ResumeScreenSaver(display);
   }
   XFreeColormap(display, record.colormap);
   XFlush(display);

@@ -31,6 +31,10 @@ struct WindowRecord {
   GLXFBConfig pixelFormat;
   // The X window went away without us (a window manager destroyed it).
   bool nativeGone;
+  // A child filling the host's window, not a window of the desktop.
+  bool hosted;
+  // An end signal has sent WM_CLOSE.
+  bool closedBySignal;
   bool shown;
   // The first show has sent WM_SIZE.
   bool sizeReported;

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/HostWindow.h"
 #include "platform/x11/MessageQueue.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/TestSeams.h"
@@ -35,6 +36,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   record.y = y;
   record.width = width;
   record.height = height;
+  // A host's window is the desktop, so top-level windows go inside it.
+  record.hosted = parent == nullptr && x11::HostWindow() != None;
   const HWND window = record.handle;
 
   CREATESTRUCT create = {
@@ -102,6 +105,13 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   Display* display = x11::Connection();
   if (!rect || !display) return FALSE;
   if (window == x11::kDesktopHandle) {
+    int width = 0;
+    int height = 0;
+    if (x11::HostWindow() != None) {
+      if (!x11::HostSize(display, &width, &height)) return FALSE;
+      *rect = {0, 0, width, height};
+      return TRUE;
+    }
     const int screen = DefaultScreen(display);
     *rect = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     return TRUE;

@@ -45,14 +45,6 @@ void ExpectCleanExit(ProgramUnderTest& program) {
   EXPECT_EQ(program.exitCode(), 0);
 }
 
-int ScreenSaverState(Display* display) {
-  XScreenSaverInfo* info = XScreenSaverAllocInfo();
-  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
-  const int state = info->state;
-  XFree(info);
-  return state;
-}
-
 TEST(ShellEndToEnd, FreshStartShowsOneWindowOfTheDesktopsSize) {
   ProgramUnderTest program;
   StartOrFail(program);

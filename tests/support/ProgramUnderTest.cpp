@@ -78,6 +78,7 @@ bool ProgramUnderTest::StartServer(const Options& options) {
   directory_ = pattern;
   workingDirectory_ = directory_ + "/run";
   stderrPath_ = directory_ + "/stderr.txt";
+  stdoutPath_ = directory_ + "/stdout.txt";
   mkdir(workingDirectory_.c_str(), 0755);
 
   std::string displayName = options.display;
@@ -101,8 +102,12 @@ bool ProgramUnderTest::StartServer(const Options& options) {
   return options.windowManager.empty() || StartWindowManager(options.windowManager, displayName);
 }
 
-bool ProgramUnderTest::StartProgram() {
+bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& environment) {
   const std::string& displayName = displayName_;
+  std::vector<char*> argv = {const_cast<char*>(ProgramPath())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   startTime_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) return false;
@@ -113,13 +118,16 @@ bool ProgramUnderTest::StartProgram() {
     } else {
       setenv("DISPLAY", displayName.c_str(), 1);
     }
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     const int errorFile = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int outputFile = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int nullFile = open("/dev/null", O_RDWR);
     dup2(nullFile, STDIN_FILENO);
-    dup2(nullFile, STDOUT_FILENO);
+    dup2(outputFile, STDOUT_FILENO);
     dup2(errorFile, STDERR_FILENO);
     if (nullFile > STDERR_FILENO) close(nullFile);
     if (errorFile > STDERR_FILENO) close(errorFile);
+    if (outputFile > STDERR_FILENO) close(outputFile);
     for (int stream : options_.closedStreams) close(stream);
     if (options_.fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
@@ -127,7 +135,7 @@ bool ProgramUnderTest::StartProgram() {
                             static_cast<rlim_t>(options_.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execl(ProgramPath(), ProgramPath(), static_cast<char*>(nullptr));
+    execv(ProgramPath(), argv.data());
     _exit(127);
   }
   return true;
@@ -256,6 +264,8 @@ bool ProgramUnderTest::WaitForExit(int timeoutMs) {
 }
 
 std::string ProgramUnderTest::StandardError() const { return ReadFileText(stderrPath_); }
+
+std::string ProgramUnderTest::StandardOutput() const { return ReadFileText(stdoutPath_); }
 
 void ProgramUnderTest::Kill() {
   if (pid_ <= 0) return;

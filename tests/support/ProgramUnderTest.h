@@ -51,7 +51,10 @@ class ProgramUnderTest {
   // program connects. StartProgram may start the program again after it
   // ended, in the same server and working directory.
   bool StartServer(const Options& options);
-  bool StartProgram();
+  // `arguments` follow the program's name; `environment` holds NAME=value
+  // entries added to the test's own.
+  bool StartProgram(const std::vector<std::string>& arguments = {},
+                    const std::vector<std::string>& environment = {});
   // When StartProgram started the program.
   std::chrono::steady_clock::time_point startTime() const { return startTime_; }
 
@@ -85,8 +88,9 @@ class ProgramUnderTest {
   // Processor time used so far by the running program; -1 when it is gone.
   double RunningCpuSeconds() const;
 
-  // What the program wrote to standard error so far.
+  // What the program wrote to standard error and output so far.
   std::string StandardError() const;
+  std::string StandardOutput() const;
 
   void Kill();
 
@@ -100,6 +104,7 @@ class ProgramUnderTest {
   std::string directory_;
   std::string workingDirectory_;
   std::string stderrPath_;
+  std::string stdoutPath_;
   std::string displayName_;
   Options options_;
   std::chrono::steady_clock::time_point startTime_;

@@ -1,6 +1,7 @@
 #include "tests/support/XClient.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <cstddef>
 #include <cstring>
@@ -74,4 +75,12 @@ std::vector<uint8_t> ScreenRgb(Display* display, int width, int height) {
   }
   XDestroyImage(image);
   return rgb;
+}
+
+int ScreenSaverState(Display* display) {
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+  const int state = info->state;
+  XFree(info);
+  return state;
 }

@@ -21,3 +21,7 @@ std::vector<Window> ViewableWindowsNamed(Display* display, const char* title);
 // The screen's top-left `width` x `height` pixels as RGB rows, top row
 // first, as another client sees them; empty when they cannot be read.
 std::vector<uint8_t> ScreenRgb(Display* display, int width, int height);
+
+// XScreenSaverQueryInfo's state of the X screen saver: ScreenSaverOff,
+// ScreenSaverOn or ScreenSaverDisabled.
+int ScreenSaverState(Display* display);

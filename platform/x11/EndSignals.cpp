@@ -1,0 +1,62 @@
+#include "platform/x11/EndSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/x11/Host.h"
+
+namespace platform::x11 {
+namespace {
+
+int pipeEnds[2] = {-1, -1};
+bool arrived = false;
+
+// Only what is safe in a handler: one write to a non-blocking pipe. A full
+// pipe already holds a wake-up, so a lost byte loses nothing.
+void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  ssize_t written = write(pipeEnds[1], &byte, 1);
+  (void)written;
+  errno = saved;
+}
+
+// Also when the process started with it ignored, as a shell's background
+// job does with SIGINT: a host or a user sending one means it.
+void Catch(int number) {
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+void CatchEndSignals() {
+  if (pipeEnds[0] >= 0) return;
+  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  Catch(SIGTERM);
+  Catch(SIGINT);
+  Catch(SIGHUP);
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  sigaddset(&endSignals, SIGTERM);
+  sigaddset(&endSignals, SIGINT);
+  sigaddset(&endSignals, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &endSignals, nullptr);
+}
+
+int EndSignalDescriptor() { return pipeEnds[0]; }
+
+bool EndSignalArrived() {
+  if (pipeEnds[0] < 0) return false;
+  char bytes[64];
+  while (read(pipeEnds[0], bytes, sizeof bytes) > 0) arrived = true;
+  return arrived;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,144 @@
+// How the program ends, in a host's window and in its own full-screen one:
+// every normal end leaves the X screen saver and display power management
+// as they were. Xvfb has no DPMS, so a preloaded stand-in plays the
+// server's and logs what the program asks of it.
+
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/HostFixtures.h"
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/support/XClient.h"
+
+namespace {
+
+constexpr int kShowTimeoutMs = 15000;
+constexpr int kExitTimeoutMs = 10000;
+
+using Lines = std::vector<std::string>;
+
+struct EndedRun {
+  ProgramUnderTest program;
+  Window host = None;
+  Window window = None;
+  std::string dpmsLog;
+};
+
+// Starts the program with the DPMS stand-in, in a host window or full
+// screen, and waits until it shows its window.
+void Start(EndedRun& run, bool inHost) {
+  ProgramUnderTest::Options options;
+  ASSERT_TRUE(run.program.StartServer(options));
+  Display* display = run.program.display();
+  run.dpmsLog = run.program.workingDirectory() + "/dpms.log";
+  std::vector<std::string> environment = DpmsStandInEnvironment(run.dpmsLog);
+  if (inHost) {
+    run.host = MakeHostWindow(display, 320, 240);
+    environment.push_back("XSCREENSAVER_WINDOW=" + WindowIdText(run.host));
+  }
+  ASSERT_TRUE(run.program.StartProgram({}, environment));
+  if (inHost) {
+    ASSERT_TRUE(WaitUntil(kShowTimeoutMs, [&] {
+      const std::vector<Window> children = MappedChildren(display, run.host);
+      if (children.size() == 1) run.window = children[0];
+      return children.size() == 1;
+    }));
+  } else {
+    run.window = run.program.WaitForWindow(kShowTimeoutMs);
+    ASSERT_NE(run.window, None);
+  }
+}
+
+void ExpectCleanEnd(EndedRun& run) {
+  ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
+  EXPECT_TRUE(run.program.exitedNormally()) << "ended by signal " << -run.program.exitCode();
+  EXPECT_EQ(run.program.exitCode(), 0);
+  EXPECT_EQ(run.program.StandardError(), "");
+  EXPECT_TRUE(ScreenSaverComesOn(run.program.display())) << "the X screen saver stayed suspended";
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool inHost;
+};
+
+// Test names stay readable and the same from build to build.
+void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
+
+class EndSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndSignal, EndsInOrderWithScreenSaverAndPowerSavingRestored) {
+  const SignalCase& signalCase = GetParam();
+  EndedRun run;
+  ASSERT_NO_FATAL_FAILURE(Start(run, signalCase.inHost));
+  Display* display = run.program.display();
+  if (signalCase.inHost) {
+    // There the host is the screen saver: nothing to suspend.
+    EXPECT_TRUE(ScreenSaverComesOn(display)) << "suspended inside a host";
+    EXPECT_EQ(FileLines(run.dpmsLog), Lines{});
+  } else {
+    EXPECT_FALSE(ScreenSaverComesOn(display)) << "not suspended in its own window";
+    EXPECT_EQ(FileLines(run.dpmsLog), Lines{"disable"});
+  }
+
+  ASSERT_EQ(kill(run.program.pid(), signalCase.signal), 0);
+  ExpectCleanEnd(run);
+  EXPECT_EQ(FileLines(run.dpmsLog), signalCase.inHost ? Lines{} : (Lines{"disable", "enable"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndSignal,
+    testing::Values(SignalCase{"TermInHost", SIGTERM, true}, SignalCase{"IntInHost", SIGINT, true},
+                    SignalCase{"HupInHost", SIGHUP, true}, SignalCase{"TermFullScreen", SIGTERM, false},
+                    SignalCase{"IntFullScreen", SIGINT, false}, SignalCase{"HupFullScreen", SIGHUP, false}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+struct OwnWindowEnd {
+  const char* name;
+  std::function<void(EndedRun&)> end;
+  // What the stand-in logs over the whole run.
+  Lines dpmsLog;
+};
+
+void PrintTo(const OwnWindowEnd& end, std::ostream* out) { *out << end.name; }
+
+class OwnWindowEnding : public testing::TestWithParam<OwnWindowEnd> {};
+
+TEST_P(OwnWindowEnding, RestoresPowerSaving) {
+  EndedRun run;
+  ASSERT_NO_FATAL_FAILURE(Start(run, false));
+  GetParam().end(run);
+  ExpectCleanEnd(run);
+  EXPECT_EQ(FileLines(run.dpmsLog), GetParam().dpmsLog);
+}
+
+const Lines kOnePass = {"disable", "enable"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OwnWindowEnding,
+    testing::Values(
+        OwnWindowEnd{"Escape", [](EndedRun& run) { run.program.PressKey(XK_Escape); }, kOnePass},
+        OwnWindowEnd{"AltF4", [](EndedRun& run) { run.program.PressKey(XK_F4, {XK_Alt_L}); }, kOnePass},
+        OwnWindowEnd{"WindowManagerClose",
+                     [](EndedRun& run) { SendWindowManagerClose(run.program.display(), run.window); },
+                     kOnePass},
+        OwnWindowEnd{"TermAfterF1",
+                     [](EndedRun& run) {
+                       run.program.PressKey(XK_F1);
+                       ASSERT_NE(run.program.WaitForWindow(kShowTimeoutMs, {run.window}), None);
+                       kill(run.program.pid(), SIGTERM);
+                     },
+                     Lines{"disable", "enable", "disable", "enable"}}),
+    [](const testing::TestParamInfo<OwnWindowEnd>& info) { return info.param.name; });
+
+}  // namespace

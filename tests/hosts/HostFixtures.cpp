@@ -1,0 +1,76 @@
+#include "tests/hosts/HostFixtures.h"
+
+#include <X11/extensions/scrnsaver.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/XClient.h"
+
+bool WaitUntil(int timeoutMs, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+Window MakeHostWindow(Display* display, int width, int height) {
+  const int screen = DefaultScreen(display);
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10,
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                            BlackPixel(display, screen), BlackPixel(display, screen));
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+std::vector<Window> MappedChildren(Display* display, Window parent) {
+  std::vector<Window> mapped;
+  Window root = None;
+  Window parentOut = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XSync(display, False);
+  if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return mapped;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+      mapped.push_back(children[i]);
+    }
+  }
+  if (children) XFree(children);
+  return mapped;
+}
+
+bool ScreenSaverComesOn(Display* display) {
+  XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
+  XForceScreenSaver(display, ScreenSaverReset);
+  XSync(display, False);
+  return WaitUntil(2500, [&] { return ScreenSaverState(display) == ScreenSaverOn; });
+}
+
+std::vector<std::string> DpmsStandInEnvironment(const std::string& logPath) {
+  // The sanitizer runtime wants to be loaded first; the stand-in has none.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+  if (asan && *asan) asanOptions += std::string(":") + asan;
+  return {std::string("LD_PRELOAD=") + ZINTARA_DPMS_STAND_IN, "ZINTARA_TEST_DPMS_LOG=" + logPath,
+          asanOptions};
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string WindowIdText(Window window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", window);
+  return text;
+}

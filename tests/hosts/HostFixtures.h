@@ -1,0 +1,31 @@
+#pragma once
+// What the tests of the program inside hosts share: a window that stands in
+// for a host's, the program's window inside it, the X screen saver's state,
+// and the display power management stand-in.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Polls `done` every 20 ms until it holds; false after `timeoutMs`.
+bool WaitUntil(int timeoutMs, const std::function<bool()>& done);
+
+// A mapped plain window of the screen's default visual, as hosts make.
+Window MakeHostWindow(Display* display, int width, int height);
+
+// The mapped children of `parent`.
+std::vector<Window> MappedChildren(Display* display, Window parent);
+
+// Whether the X screen saver, reset and given a timeout of 1 s, comes on
+// within 2.5 s (XScreenSaverQueryInfo's state); it does not while suspended.
+bool ScreenSaverComesOn(Display* display);
+
+// Environment entries that preload the DPMS stand-in, logging to `logPath`.
+std::vector<std::string> DpmsStandInEnvironment(const std::string& logPath);
+
+// The lines of a text file; empty when it is missing.
+std::vector<std::string> FileLines(const std::string& path);
+
+std::string WindowIdText(Window window);

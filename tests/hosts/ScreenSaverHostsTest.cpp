@@ -1,0 +1,243 @@
+// The program under Debian's real screen-saver hosts: the XScreenSaver
+// daemon with the program as its only hack, and xsecurelock with the
+// program as its saver module. The hosts keep a saver's exit status to
+// themselves, so saver-recorder.sh runs it and writes it down.
+
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/HostFixtures.h"
+#include "tests/hosts/HostPicture.h"
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kPictureTimeoutMs = 20000;
+constexpr int kEndTimeoutMs = 10000;
+// The daemon launches no hack as root; as root the tests run it as this
+// system user, made on first use.
+constexpr char kSaverUser[] = "zintara-saver";
+
+struct Account {
+  uid_t uid;
+  gid_t gid;
+  bool switchTo;
+};
+
+bool SaverAccount(Account* account) {
+  if (geteuid() != 0) {
+    *account = {geteuid(), getegid(), false};
+    return true;
+  }
+  if (!getpwnam(kSaverUser)) {
+    // Tests run side by side: one makes the user, the others wait for it.
+    const int status = std::system(
+        "flock /tmp/zintara-saver-user.lock sh -c 'id -u zintara-saver >/dev/null 2>&1 || "
+        "useradd --system --no-create-home --shell /usr/sbin/nologin zintara-saver'");
+    if (status != 0) return false;
+  }
+  const passwd* user = getpwnam(kSaverUser);
+  if (!user) return false;
+  *account = {user->pw_uid, user->pw_gid, true};
+  return true;
+}
+
+// A host's process, in the test's X server, with a home of its own.
+class HostProcess {
+ public:
+  ~HostProcess() { Stop(); }
+
+  bool Start(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+             const Account& account, const std::string& logPath) {
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+      if (account.switchTo &&
+          (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
+        _exit(126);
+      // A changed user clears the parent-death signal; set it afterwards.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      const int nullFile = open("/dev/null", O_RDWR);
+      dup2(nullFile, STDIN_FILENO);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      std::vector<char*> argv;
+      for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    return true;
+  }
+
+  // The exit status once it ends within `timeoutMs`; -1 otherwise.
+  int Wait(int timeoutMs) {
+    int status = -1;
+    if (pid_ > 0 && WaitUntil(timeoutMs, [&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return -1;
+  }
+
+  void Signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (Wait(5000) < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The X server, a home for the host's user and the saver's record.
+class ScreenSaverHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SaverAccount(&account_)) << "no unprivileged user to run the host as";
+    ProgramUnderTest::Options options;
+    options.width = kScreenWidth;
+    options.height = kScreenHeight;
+    ASSERT_TRUE(server_.StartServer(options));
+    char pattern[] = "/tmp/zintara-host-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = pattern;
+    ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
+    ASSERT_EQ(chown(home_.c_str(), account_.uid, account_.gid), 0);
+    record_ = home_ + "/saver";
+    log_ = home_ + "/host.log";
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+  }
+
+  std::vector<std::string> HostEnvironment() const {
+    return {"HOME=" + home_, "DISPLAY=" + std::string(DisplayString(server_.display()))};
+  }
+
+  // The saver's command line for a host: the recorder, then the program.
+  std::vector<std::string> SaverCommand(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {"/bin/sh", ZINTARA_SAVER_RECORDER, record_, ProgramPath()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+  }
+
+  void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+    ASSERT_EQ(chown(path.c_str(), account_.uid, account_.gid), 0);
+  }
+
+  // Waits for the kaleidoscope on the screen: many colours, a disc in the
+  // middle, and the symmetry of its wedges.
+  void ExpectKaleidoscopeOnScreen() {
+    Display* display = server_.display();
+    HostPicture picture;
+    const bool shown = WaitUntil(kPictureTimeoutMs, [&] {
+      picture = GrabPicture(display, DefaultRootWindow(display));
+      return DistinctColours(picture) > 200 && DiscFillsPicture(picture);
+    });
+    ASSERT_TRUE(shown) << "no kaleidoscope on the screen; " << DistinctColours(picture) << " colours\n"
+                       << HostLog();
+    const double mismatch = BestWedgeTurnMismatch(picture);
+    EXPECT_LT(mismatch, 0.1) << "no wedge symmetry";
+  }
+
+  // How the saver ended: its status and standard error.
+  void ExpectSaverEndedCleanly() {
+    const std::string statusPath = record_ + ".status";
+    ASSERT_TRUE(WaitUntil(kEndTimeoutMs, [&] { return !FileLines(statusPath).empty(); }))
+        << "the saver did not end\n"
+        << HostLog();
+    EXPECT_EQ(FileLines(statusPath), std::vector<std::string>{"0"});
+    EXPECT_EQ(FileLines(record_ + ".stderr"), std::vector<std::string>{});
+  }
+
+  std::string HostLog() const {
+    std::string text;
+    for (const std::string& line : FileLines(log_)) text += line + "\n";
+    return "host's log:\n" + text;
+  }
+
+  Account account_ = {};
+  ProgramUnderTest server_;
+  std::string home_;
+  std::string record_;
+  std::string log_;
+};
+
+TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
+  // The only hack, with the -root of the hack lines that XScreenSaver ships;
+  // the daemon's window still comes in XSCREENSAVER_WINDOW.
+  std::string hack;
+  for (const std::string& word : SaverCommand({"-root"})) hack += word + " ";
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home_ + "/.xscreensaver",
+                                    "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\n"
+                                    "unfade: False\nsplash: False\nprograms: \"Zintara\" " +
+                                        hack + "\\n\n"));
+  HostProcess daemon;
+  ASSERT_TRUE(daemon.Start({"xscreensaver", "-no-splash", "-verbose"}, HostEnvironment(), account_, log_));
+  // The daemon answers commands once it has started.
+  HostProcess activate;
+  ASSERT_TRUE(WaitUntil(kPictureTimeoutMs, [&] {
+    activate.Start({"xscreensaver-command", "-activate"}, HostEnvironment(), account_, log_);
+    return activate.Wait(5000) == 0;
+  })) << HostLog();
+
+  ASSERT_NO_FATAL_FAILURE(ExpectKaleidoscopeOnScreen());
+  HostProcess deactivate;
+  ASSERT_TRUE(deactivate.Start({"xscreensaver-command", "-deactivate"}, HostEnvironment(), account_, log_));
+  EXPECT_EQ(deactivate.Wait(5000), 0);
+  ExpectSaverEndedCleanly();
+}
+
+TEST_F(ScreenSaverHost, XSecureLockShowsItOnTheLockScreenAndEndsIt) {
+  // A saver module is one program without arguments.
+  const std::string module = home_ + "/saver-module";
+  std::string line = "exec";
+  for (const std::string& word : SaverCommand({})) line += " '" + word + "'";
+  ASSERT_NO_FATAL_FAILURE(WriteFile(module, "#!/bin/sh\n" + line + "\n"));
+  ASSERT_EQ(chmod(module.c_str(), 0755), 0);
+
+  std::vector<std::string> environment = HostEnvironment();
+  environment.push_back("XSECURELOCK_SAVER=" + module);
+  HostProcess locker;
+  ASSERT_TRUE(locker.Start({"xsecurelock"}, environment, account_, log_));
+  ASSERT_NO_FATAL_FAILURE(ExpectKaleidoscopeOnScreen());
+  // Ended from outside, the locker ends its savers.
+  locker.Signal(SIGTERM);
+  EXPECT_GE(locker.Wait(kEndTimeoutMs), 0) << "xsecurelock did not end";
+  ExpectSaverEndedCleanly();
+}
+
+}  // namespace
