@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Checks of the files that go with the program, each by the tool that reads
 # it, where any warning fails:
-#   check-files.sh settings FILE.xml   XScreenSaver's settings file: well-formed, the hack's name,
-#                                      a description, only the window options the program honours
-#   check-files.sh man FILE.6          the man page renders without a warning, with every section
-#   check-files.sh desktop FILE        the desktop entry validates
+#   check-files.sh settings FILE.xml PROGRAM   XScreenSaver's settings file: well-formed, the hack's
+#                                              name, a description, and only window options, each
+#                                              one that PROGRAM's --help lists
+#   check-files.sh man FILE.6 PROGRAM          the man page renders without a warning, with every
+#                                              section and every option of PROGRAM's --help
+#   check-files.sh desktop FILE                the desktop entry validates
 set -euo pipefail
 kind=$1
 file=$2
+program=${3:-}
+# The options that the program's usage lists.
+usage_options() {
+  "$program" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u
+}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 fail() {
@@ -31,8 +38,9 @@ case "$kind" in
     while read -r arg; do
       case "$arg" in
         -root | --root) ;;
-        *) fail "passes $arg, which the program does not take" ;;
+        *) fail "passes $arg, which is not a window option" ;;
       esac
+      usage_options | grep -qxF -- "$arg" || fail "passes $arg, which the program's --help does not list"
     done < "$out"
     ;;
   man)
@@ -43,6 +51,12 @@ case "$kind" in
     done
     grep -q '^\.TH ZINTARA 6 ' "$file" || fail "not in section 6"
     grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
+    groff -man -Tascii -P-cbou "$file" 2> /dev/null > "$out"
+    options=$(usage_options)
+    [ -n "$options" ] || fail "$program --help lists no options"
+    for option in $options; do
+      grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" "$out" || fail "does not document $option, which --help lists"
+    done
     ;;
   desktop)
     desktop-file-validate "$file" > "$out" 2>&1 || fail "invalid: $(cat "$out")"

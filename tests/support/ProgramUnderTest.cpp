@@ -105,7 +105,8 @@ bool ProgramUnderTest::StartServer(const Options& options) {
 bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& environment) {
   const std::string& displayName = displayName_;
-  std::vector<char*> argv = {const_cast<char*>(ProgramPath())};
+  const char* program = options_.program.empty() ? ProgramPath() : options_.program.c_str();
+  std::vector<char*> argv = {const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   startTime_ = Clock::now();
@@ -135,7 +136,7 @@ bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
                             static_cast<rlim_t>(options_.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execv(ProgramPath(), argv.data());
+    execv(program, argv.data());
     _exit(127);
   }
   return true;

@@ -28,6 +28,9 @@ class ProgramUnderTest {
     // The largest file the program may write, in bytes (RLIMIT_FSIZE, with
     // SIGXFSZ ignored, so a longer write fails as on a full disk); 0: none.
     long fileSizeLimit = 0;
+    // Another copy of the program to run (an installed one); empty: the one
+    // this build made.
+    std::string program;
   };
 
   struct Geometry {

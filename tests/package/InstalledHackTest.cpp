@@ -1,0 +1,76 @@
+// The hack that the Debian package installs, run as the XScreenSaver daemon
+// runs it: with the arguments of the installed settings file and the host's
+// window in XSCREENSAVER_WINDOW. It draws the kaleidoscope in that window,
+// makes no window of its own, and ends with status 0 on SIGTERM.
+
+// clang-format off
+// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <signal.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/HostFixtures.h"
+#include "tests/hosts/HostPicture.h"
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+const std::string kRoot = ZINTARA_DEB_ROOT;
+
+// The arguments of the settings file's command elements, in their order.
+std::vector<std::string> SettingsArguments(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string xml = text.str();
+  std::vector<std::string> arguments;
+  const std::regex command(R"re(<command\s+arg="([^"]*)")re");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), command); it != std::sregex_iterator(); ++it) {
+    std::istringstream words((*it)[1].str());
+    for (std::string word; words >> word;) arguments.push_back(word);
+  }
+  return arguments;
+}
+
+TEST(InstalledHack, DrawsInTheHostsWindowAndEndsOnSigterm) {
+  const std::vector<std::string> arguments =
+      SettingsArguments(kRoot + "/usr/share/xscreensaver/config/zintara.xml");
+  ASSERT_FALSE(arguments.empty()) << "the installed settings file names no command arguments";
+
+  ProgramUnderTest program;
+  ProgramUnderTest::Options options;
+  options.width = 640;
+  options.height = 480;
+  options.program = kRoot + "/usr/libexec/xscreensaver/zintara";
+  ASSERT_TRUE(program.StartServer(options));
+  Display* display = program.display();
+  const Window host = MakeHostWindow(display, 400, 300);
+  ASSERT_TRUE(program.StartProgram(arguments, {"XSCREENSAVER_WINDOW=" + WindowIdText(host)}));
+
+  HostPicture picture;
+  const bool drawn = WaitUntil(15000, [&] {
+    const std::vector<Window> children = MappedChildren(display, host);
+    if (children.size() != 1) return false;
+    picture = GrabPicture(display, children[0]);
+    return DistinctColours(picture) > 100;
+  });
+  ASSERT_TRUE(drawn) << "no picture in the host's window; the hack wrote: " << program.StandardError();
+  EXPECT_LT(BestWedgeTurnMismatch(picture), 0.1) << "the picture lacks the kaleidoscope's symmetry";
+  EXPECT_EQ(MappedChildren(display, DefaultRootWindow(display)), std::vector<Window>{host})
+      << "the hack mapped a window of its own";
+
+  ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(10000)) << "the hack outlived SIGTERM";
+  EXPECT_TRUE(program.exitedNormally());
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.StandardError(), "");
+}
+
+}  // namespace
