@@ -145,9 +145,9 @@ void Translate(Display* display, XEvent& event) {
       record->unmapped = false;
       break;
     case UnmapNotify:
-      // Our own hiding is no news; the visibility of an unmapped window is
-      // reported anew when it is mapped again.
-      if (event.xunmap.window != record->native || !record->shown) break;
+      // Only someone else unmaps our windows. The visibility of an unmapped
+      // window is reported anew when it is mapped again.
+      if (event.xunmap.window != record->native) break;
       record->unmapped = true;
       record->obscured = false;
       break;

@@ -35,17 +35,6 @@ void RestorePowerSaving(Display* display) {
 
 }  // namespace
 
-void SetMonitorPower(Display* display, long state) {
-  if (!HasDpms(display)) return;
-  if (state == 2) {
-    DPMSForceLevel(display, DPMSModeOff);
-  } else if (state == 1) {
-    DPMSForceLevel(display, DPMSModeStandby);
-  } else if (state == -1) {
-    DPMSForceLevel(display, DPMSModeOn);
-  }
-}
-
 void SuspendScreenSaver(Display* display) {
   if (windowsAlive++ > 0) return;
   int eventBase = 0;

@@ -10,7 +10,4 @@ namespace platform::x11 {
 void SuspendScreenSaver(Display* display);
 void ResumeScreenSaver(Display* display);
 
-// SC_MONITORPOWER's lParam: 2 off, 1 low power, -1 on; nothing without DPMS.
-void SetMonitorPower(Display* display, long state);
-
 }  // namespace platform::x11

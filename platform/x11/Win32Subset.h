@@ -1,8 +1,45 @@
 #pragma once
 // The part of the Windows USER, GDI, WGL and kernel interface that the shell
 // calls, implemented over Xlib and GLX. Names, values and meanings follow
-// Windows so that the shell's code is the same on both platforms; only what
-// the shell uses is here.
+// Windows so that the shell's code is the same on both platforms. Only what
+// the shell uses is here, and a few values and one call that its tests use,
+// marked as such.
+//
+// Which file carries out each call (x11/ unless named otherwise):
+//
+//   Window classes   RegisterClassEx, UnregisterClass,      WindowClasses.cpp
+//                    LoadCursor
+//   Windows          CreateWindowEx, DestroyWindow,          Windows.cpp
+//                    ShowWindow, AdjustWindowRectEx,
+//                    GetWindowLongPtr, SetWindowLongPtr,
+//                    IsWindow (tests)
+//   The desktop      GetDesktopWindow, GetWindowRect,        Windows.cpp
+//                    ChangeDisplaySettings
+//   Device contexts  GetDC, ReleaseDC, ChoosePixelFormat,    PixelFormats.cpp
+//   and formats      SetPixelFormat
+//   GL contexts      wglCreateContext, wglMakeCurrent,       GlContexts.cpp
+//                    wglDeleteContext, SwapBuffers
+//   Messages         PeekMessage, DispatchMessage,           MessageQueue.cpp
+//                    WaitMessage, PostMessage
+//                    DefWindowProc                           DefWindowProc.cpp
+//   Cursor           ShowCursor                              Cursors.cpp
+//   Message boxes    MessageBox                              MessageBox.cpp
+//   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
+//
+// The Linux entry's own calls, before WinMain (Host.h):
+//   A host's window  UseHostWindow, UseRootAsHost            HostWindow.cpp
+//   End signals      CatchEndSignals                         EndSignals.cpp
+//
+// Behind those calls: the X connection and its errors (Connection.cpp); the
+// window records (WindowRecord.cpp) and the X window behind each, made by
+// SetPixelFormat or the first ShowWindow (NativeWindow.cpp), with its window
+// manager hints (WindowManagerHints.cpp), or as a child filling a host's
+// window (HostWindow.cpp); X events turned into messages when the queue is
+// read (EventTranslation.cpp), keys among them (KeyMessages.cpp,
+// KeyCodes.cpp); the X screen saver and DPMS kept off while a window exists
+// (ScreenSaverSuspension.cpp); the tests' seams (TestSeams.h). The core's
+// own calls (resources, performance counter, run-time, new files) are
+// declared in platform/*.h and need no X (platform/posix/).
 #include <cstdint>
 
 // ---- Types ----------------------------------------------------------------
@@ -153,8 +190,6 @@ constexpr UINT WM_USER = 0x0400;
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
-constexpr WPARAM SIZE_MAXSHOW = 3;
-constexpr WPARAM SIZE_MAXHIDE = 4;
 
 // WM_ACTIVATE: the low word of wParam; the high word is nonzero while the
 // window is minimised.
@@ -162,12 +197,7 @@ constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;
 
 // WM_SYSCOMMAND wParam; the low four bits are the system's own.
-constexpr WPARAM SC_MOVE = 0xF010;
-constexpr WPARAM SC_MINIMIZE = 0xF020;
-constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
-constexpr WPARAM SC_KEYMENU = 0xF100;
-constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 constexpr WPARAM SC_MONITORPOWER = 0xF170;
 
@@ -237,7 +267,6 @@ constexpr UINT CS_OWNDC = 0x0020;
 
 constexpr int GWLP_USERDATA = -21;
 
-constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWDEFAULT = 10;
 
@@ -282,8 +311,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR cursorName);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam);
 BOOL DestroyWindow(HWND window);
-BOOL IsWindow(HWND window);
-// The first show sends WM_SIZE with the client size.
+// Makes the window visible (there is no hiding here); the first show sends
+// WM_SIZE with the client size.
 BOOL ShowWindow(HWND window, int command);
 // On X the frame belongs to the window manager, so the client area is the
 // whole window and the rectangle is left as it is.
@@ -319,3 +348,15 @@ int ShowCursor(BOOL show);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG ChangeDisplaySettings(DEVMODE* mode, DWORD flags);
 void Sleep(DWORD milliseconds);
+
+// ---- Used by the shell's tests only -----------------------------------------
+
+// Other kinds of WM_SIZE and other system commands, which the window
+// procedure leaves to DefWindowProc.
+constexpr WPARAM SIZE_MAXSHOW = 3;
+constexpr WPARAM SIZE_MAXHIDE = 4;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_KEYMENU = 0xF100;
+
+BOOL IsWindow(HWND window);

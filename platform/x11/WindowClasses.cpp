@@ -39,8 +39,8 @@ ATOM RegisterClassEx(const WNDCLASSEX* windowClass) {
     return 0;
   }
   if (x11::FindClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;
-  x11::classes.push_back({windowClass->lpszClassName, windowClass->hInstance, windowClass->style,
-                          windowClass->lpfnWndProc, windowClass->hCursor});
+  x11::classes.push_back(
+      {windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->hCursor});
   // Atoms of classes count up from 0xC000 on Windows.
   return static_cast<ATOM>(0xC000 | (x11::classes.size() & 0x3FFF));
 }

@@ -9,7 +9,8 @@ namespace platform::x11 {
 struct ClassRecord {
   std::string name;
   HINSTANCE instance;
-  UINT style;
+  // The class styles play no part: every window has its own device context
+  // (CS_OWNDC) and is redrawn whole each frame.
   WNDPROC windowProc;
   HCURSOR cursor;
 };

@@ -14,9 +14,6 @@
 namespace platform::x11 {
 namespace {
 
-constexpr long kNetWmStateRemove = 0;
-constexpr long kNetWmStateAdd = 1;
-
 void SetAtoms(Display* display, Window window, const char* property, const std::vector<Atom>& atoms) {
   XChangeProperty(display, window, AtomNamed(property), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
@@ -97,22 +94,6 @@ bool IsMaximized(Display* display, Window window) {
     horizontal |= state == AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ");
   }
   return vertical && horizontal;
-}
-
-void RequestMaximized(Display* display, Window window, bool maximized) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = AtomNamed("_NET_WM_STATE");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = maximized ? kNetWmStateAdd : kNetWmStateRemove;
-  event.xclient.data.l[1] = static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"));
-  event.xclient.data.l[2] = static_cast<long>(AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"));
-  // Source indication: a normal application.
-  event.xclient.data.l[3] = 1;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(display);
 }
 
 }  // namespace platform::x11

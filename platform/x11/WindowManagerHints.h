@@ -1,7 +1,6 @@
 #pragma once
-// What a window tells the window manager, and what it asks of it: the
-// EWMH and ICCCM properties and requests behind the Win32 styles and
-// system commands.
+// What a window tells the window manager, and what it reads back: the EWMH
+// and ICCCM properties behind the Win32 styles and WM_SIZE's kinds.
 #include <X11/Xlib.h>
 
 #include "platform/x11/WindowRecord.h"
@@ -13,10 +12,7 @@ namespace platform::x11 {
 // the others for WS_EX_TOPMOST. Set before the window is first mapped.
 void SetWindowManagerHints(Display* display, const WindowRecord& record);
 
+// Both maximized states are in the window's _NET_WM_STATE.
 bool IsMaximized(Display* display, Window window);
-
-// _NET_WM_STATE requests for a mapped window: add or remove both maximized
-// states.
-void RequestMaximized(Display* display, Window window, bool maximized);
 
 }  // namespace platform::x11

@@ -65,17 +65,12 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL IsWindow(HWND window) { return x11::FindWindowRecord(window) != nullptr; }
 
-BOOL ShowWindow(HWND window, int command) {
+// The shell only ever shows its window, so every command shows it.
+BOOL ShowWindow(HWND window, int) {
   x11::WindowRecord* record = x11::FindWindowRecord(window);
   if (!record) return FALSE;
   const BOOL wasVisible = record->shown;
   Display* display = x11::Connection();
-  if (command == SW_HIDE) {
-    if (record->native != None && !record->nativeGone) XUnmapWindow(display, record->native);
-    record->shown = false;
-    XFlush(display);
-    return wasVisible;
-  }
   if (record->native == None && !x11::CreateNativeWindow(*record)) return wasVisible;
   if (!record->nativeGone) XMapRaised(display, record->native);
   XFlush(display);
