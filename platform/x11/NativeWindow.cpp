@@ -40,19 +40,24 @@ bool CreateNativeWindow(WindowRecord& record) {
   // would only flicker.
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
+  // On the root itself the picture is the desktop's background: out of a
+  // window manager's hands, and below every other window.
+  const bool onRoot = record.hosted && parent == root;
+  attributes.override_redirect = onRoot ? True : False;
   attributes.event_mask =
       KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | VisibilityChangeMask;
   // X has no empty windows; Windows has.
   const unsigned width = static_cast<unsigned>(std::max(record.width, 1));
   const unsigned height = static_cast<unsigned>(std::max(record.height, 1));
-  const Window native =
-      XCreateWindow(display, parent, record.x, record.y, width, height, 0, depth, InputOutput, visual,
-                    CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+  const Window native = XCreateWindow(
+      display, parent, record.x, record.y, width, height, 0, depth, InputOutput, visual,
+      CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect, &attributes);
   if (trap.Failed()) {
     if (native != None) XDestroyWindow(display, native);
     XFreeColormap(display, attributes.colormap);
     return false;
   }
+  if (onRoot) XLowerWindow(display, native);
   record.native = native;
   record.colormap = attributes.colormap;
   ApplyCursor(display, record);

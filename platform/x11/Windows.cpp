@@ -72,7 +72,14 @@ BOOL ShowWindow(HWND window, int) {
   const BOOL wasVisible = record->shown;
   Display* display = x11::Connection();
   if (record->native == None && !x11::CreateNativeWindow(*record)) return wasVisible;
-  if (!record->nativeGone) XMapRaised(display, record->native);
+  // Inside a host the window keeps its place among the host's own.
+  if (!record->nativeGone) {
+    if (record->hosted) {
+      XMapWindow(display, record->native);
+    } else {
+      XMapRaised(display, record->native);
+    }
+  }
   XFlush(display);
   const bool firstShow = !record->sizeReported;
   record->shown = true;

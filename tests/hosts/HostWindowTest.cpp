@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 // clang-format on
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <signal.h>
 
 #include <thread>
 
@@ -130,5 +132,70 @@ TEST(HostWindowKeys, F1StaysInTheHostAndEscapeEnds) {
   EXPECT_EQ(run.program.exitCode(), 0);
   EXPECT_TRUE(WaitUntil(1000, [&] { return MappedChildren(display, run.host).empty(); }));
 }
+
+// -root draws on the root window, or inside the virtual root that a
+// desktop names with __SWM_VROOT, below everything else there.
+struct RootCase {
+  const char* name;
+  bool virtualRoot;
+};
+
+void PrintTo(const RootCase& rootCase, std::ostream* out) { *out << rootCase.name; }
+
+class RootOption : public testing::TestWithParam<RootCase> {};
+
+TEST_P(RootOption, DrawsOnTheRootOrItsVirtualRootAndEndsOnSigterm) {
+  ProgramUnderTest program;
+  ProgramUnderTest::Options options;
+  options.width = kScreenWidth;
+  options.height = kScreenHeight;
+  ASSERT_TRUE(program.StartServer(options));
+  Display* display = program.display();
+  const Window root = DefaultRootWindow(display);
+  // A desktop's own window, as file managers put over the root, and a
+  // window of another program above it.
+  const Window desktop = MakeHostWindow(display, kHostWidth, kHostHeight);
+  if (GetParam().virtualRoot) {
+    XChangeProperty(display, desktop, XInternAtom(display, "__SWM_VROOT", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&desktop), 1);
+  }
+  const Window other = MakeHostWindow(display, 100, 100);
+  ASSERT_TRUE(program.StartProgram({"-root"}));
+
+  const Window parent = GetParam().virtualRoot ? desktop : root;
+  Window drawn = None;
+  ASSERT_TRUE(WaitUntil(kShowTimeoutMs, [&] {
+    for (Window child : MappedChildren(display, parent)) {
+      if (child != desktop && child != other && DistinctColours(GrabPicture(display, child)) > 100)
+        drawn = child;
+    }
+    return drawn != None;
+  })) << "no picture on the root";
+  const ProgramUnderTest::Geometry geometry = program.GeometryOf(drawn);
+  const ProgramUnderTest::Geometry expected =
+      GetParam().virtualRoot ? program.GeometryOf(desktop)
+                             : ProgramUnderTest::Geometry{0, 0, kScreenWidth, kScreenHeight};
+  EXPECT_EQ(geometry.x, expected.x);
+  EXPECT_EQ(geometry.y, expected.y);
+  EXPECT_EQ(geometry.width, expected.width);
+  EXPECT_EQ(geometry.height, expected.height);
+  if (!GetParam().virtualRoot) {
+    // On the root itself the picture lies below every other window, out of
+    // a window manager's hands.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, drawn, &attributes));
+    EXPECT_TRUE(attributes.override_redirect);
+    EXPECT_EQ(MappedChildren(display, root).front(), drawn);
+  }
+
+  ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.StandardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, RootOption,
+                         testing::Values(RootCase{"Root", false}, RootCase{"VirtualRoot", true}),
+                         [](const testing::TestParamInfo<RootCase>& info) { return info.param.name; });
 
 }  // namespace
