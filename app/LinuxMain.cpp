@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/LinuxOptions.h"
 #include "app/StandardStreams.h"
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Host.h"
 
 namespace {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (const int status = UseHost(options)) return status;
-  platform::x11::CatchEndSignals();
+  platform::CatchEndSignals();
 
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

@@ -1,4 +1,4 @@
-#include "platform/x11/EndSignals.h"
+#include "platform/posix/EndSignals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/x11/Host.h"
-
-namespace platform::x11 {
+namespace platform {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
@@ -24,8 +22,6 @@ void OnEndSignal(int) {
   errno = saved;
 }
 
-// Also when the process started with it ignored, as a shell's background
-// job does with SIGINT: a host or a user sending one means it.
 void Catch(int number) {
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;
@@ -59,4 +55,4 @@ bool EndSignalArrived() {
   return arrived;
 }
 
-}  // namespace platform::x11
+}  // namespace platform

@@ -1,8 +1,10 @@
 // The kernel calls of the Win32 subset: the process's module and sleeping.
 // Nothing here needs X.
-#include <cerrno>
+#include <poll.h>
+
 #include <ctime>
 
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Win32Subset.h"
 
 HMODULE GetModuleHandle(LPCSTR moduleName) {
@@ -11,9 +13,27 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
   return moduleName ? nullptr : reinterpret_cast<HMODULE>(&self);
 }
 
+namespace {
+
+long long NowNs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+}  // namespace
+
 void Sleep(DWORD milliseconds) {
-  timespec wait = {static_cast<time_t>(milliseconds / 1000),
-                   static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  // An end signal cuts the pause short, so that the close it brings comes
+  // at once instead of after the frame's pacing.
+  const long long deadline = NowNs() + milliseconds * 1000000LL;
+  const int signals = platform::EndSignalDescriptor();
+  for (;;) {
+    if (platform::EndSignalArrived()) return;
+    const long long left = deadline - NowNs();
+    if (left <= 0) return;
+    pollfd wake = {signals, POLLIN, 0};
+    // Rounded up: never shorter than asked.
+    poll(&wake, signals >= 0 ? 1 : 0, static_cast<int>((left + 999999) / 1000000));
   }
 }

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Connection.h"
-#include "platform/x11/EndSignals.h"
 #include "platform/x11/GlContexts.h"
 #include "platform/x11/HostWindow.h"
 #include "platform/x11/KeyMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the process entry tells the layer before the shell starts: a window
-// that a screen-saver host hands over, and the signals that end the program.
-// No X types, so the entry needs no X header.
+// that a screen-saver host hands over. No X types, so the entry needs no X
+// header.
 
 namespace platform::x11 {
 
@@ -16,10 +16,5 @@ HostResult UseHostWindow(unsigned long window);
 // The same with the root window of the default screen, or with the virtual
 // root that a desktop names in __SWM_VROOT. Out: the window chosen.
 HostResult UseRootAsHost(unsigned long* chosen);
-
-// SIGTERM, SIGINT and SIGHUP close every window from then on, as its close
-// box does, so that the shell ends by its usual path. The handlers only
-// write to a pipe that the message queue watches.
-void CatchEndSignals();
 
 }  // namespace platform::x11

@@ -4,11 +4,13 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/HostWindow.h"
 #include "platform/x11/WindowRecord.h"
@@ -107,11 +109,23 @@ Bool IsDialogEvent(Display*, XEvent* event, XPointer window) {
   return event->xany.window == *reinterpret_cast<Window*>(window);
 }
 
+// The box's next event; false once an end signal has come, which ends the
+// program as closing the box would.
+bool NextDialogEvent(Dialog& dialog, XEvent* event) {
+  for (;;) {
+    if (XCheckIfEvent(dialog.display, event, IsDialogEvent, reinterpret_cast<XPointer>(&dialog.window)))
+      return true;
+    if (EndSignalArrived()) return false;
+    pollfd sources[2] = {{ConnectionNumber(dialog.display), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+    poll(sources, 2, -1);
+  }
+}
+
 // Until OK is pressed, or Return, Escape or Space, or the box is closed.
 void RunDialog(Dialog& dialog) {
   for (;;) {
     XEvent event;
-    XIfEvent(dialog.display, &event, IsDialogEvent, reinterpret_cast<XPointer>(&dialog.window));
+    if (!NextDialogEvent(dialog, &event)) return;
     switch (event.type) {
       case MapNotify:
         if (!HasWindowManager(dialog.display)) {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <deque>
 
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Connection.h"
-#include "platform/x11/EndSignals.h"
 #include "platform/x11/EventTranslation.h"
 #include "platform/x11/WindowClasses.h"
 #include "platform/x11/WindowRecord.h"
@@ -110,7 +110,8 @@ BOOL WaitMessage() {
     // message can ever arrive.
     if (!display) return FALSE;
     // An end signal wakes the wait through its pipe.
-    pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {x11::EndSignalDescriptor(), POLLIN, 0}};
+    pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0},
+                         {platform::EndSignalDescriptor(), POLLIN, 0}};
     if (poll(sources, 2, -1) < 0 && errno != EINTR) return FALSE;
     x11::TranslatePendingEvents();
   }

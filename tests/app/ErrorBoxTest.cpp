@@ -5,9 +5,20 @@
 #include <gtest/gtest.h>
 // clang-format on
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "app/ShellState.h"
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -43,6 +54,44 @@ TEST_F(ErrorBoxTest, ASecondRegistrationFailsWithItsBox) {
   dismisser.join();
   EXPECT_TRUE(boxSeen);
   EXPECT_NE(written.find("Error: RegisterClassEx Failed!"), std::string::npos) << written;
+}
+
+TEST_F(ErrorBoxTest, AnEndSignalTakesTheBoxAwayAndEndsTheRun) {
+  platform::CatchEndSignals();
+  bool stayed = false;
+  std::thread signaller([&stayed] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    auto boxShown = [display] { return !ViewableWindowsNamed(display, "Error").empty(); };
+    auto waitFor = [](int ms, const std::function<bool()>& done) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return done();
+    };
+    if (waitFor(10000, boxShown)) {
+      kill(getpid(), SIGTERM);
+      if (!waitFor(3000, [&] { return !boxShown(); })) {
+        // OK ends it after all, and the test with it.
+        stayed = true;
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), False, CurrentTime);
+        XSync(display, False);
+      }
+    }
+    XCloseDisplay(display);
+  });
+  fullscreenRequested = 1;
+  keepRunning = 1;
+  platform::x11::FailNextCallForTest(platform::x11::SubsetCall::kWglMakeCurrent);
+  testing::internal::CaptureStderr();
+  RunPass(application);
+  testing::internal::GetCapturedStderr();
+  signaller.join();
+  EXPECT_FALSE(stayed) << "the box outlived SIGTERM";
+  EXPECT_EQ(keepRunning, 0);
+  EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
 }
 
 }  // namespace
