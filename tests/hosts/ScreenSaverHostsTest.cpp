@@ -197,13 +197,14 @@ class ScreenSaverHost : public testing::Test {
 };
 
 TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
-  // The only hack, with the -root of the hack lines that XScreenSaver ships;
-  // the daemon's window still comes in XSCREENSAVER_WINDOW.
+  // The only hack, a GL one as the README has it, with the -root of the
+  // hack lines that XScreenSaver ships; the daemon's window still comes in
+  // XSCREENSAVER_WINDOW.
   std::string hack;
   for (const std::string& word : SaverCommand({"-root"})) hack += word + " ";
   ASSERT_NO_FATAL_FAILURE(WriteFile(home_ + "/.xscreensaver",
                                     "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\n"
-                                    "unfade: False\nsplash: False\nprograms: \"Zintara\" " +
+                                    "unfade: False\nsplash: False\nprograms: GL: \"Zintara\" " +
                                         hack + "\\n\n"));
   HostProcess daemon;
   ASSERT_TRUE(daemon.Start({"xscreensaver", "-no-splash", "-verbose"}, HostEnvironment(), account_, log_));
