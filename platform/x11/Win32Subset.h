@@ -26,9 +26,9 @@
 //   Message boxes    MessageBox                              MessageBox.cpp
 //   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
 //
-// The Linux entry's own calls, before WinMain (Host.h):
-//   A host's window  UseHostWindow, UseRootAsHost            HostWindow.cpp
-//   End signals      CatchEndSignals                         EndSignals.cpp
+// The Linux entry's own calls, before WinMain:
+//   A host's window  UseHostWindow, UseRootAsHost (Host.h)   HostWindow.cpp
+//   End signals      CatchEndSignals                         posix/EndSignals.cpp
 //
 // Behind those calls: the X connection and its errors (Connection.cpp); the
 // window records (WindowRecord.cpp) and the X window behind each, made by
@@ -343,10 +343,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Windows' display count: the cursor is hidden while the count is below 0.
 int ShowCursor(BOOL show);
-// The text goes to standard error and, when a display is open, into a small
-// dialog with an OK button that blocks until it is dismissed.
+// The text goes to standard error and, when a display is open and no host's
+// window is in use, into a small dialog with an OK button that blocks until
+// it is dismissed or an end signal comes.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG ChangeDisplaySettings(DEVMODE* mode, DWORD flags);
+// Returns early once an end signal has come.
 void Sleep(DWORD milliseconds);
 
 // ---- Used by the shell's tests only -----------------------------------------
