@@ -37,6 +37,9 @@ int UseHost(const LinuxOptions& options) {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  // Before anything slow: a host's signal during the start then ends the
+  // run as soon as its window exists.
+  platform::CatchEndSignals();
   const LinuxOptions options = ParseLinuxOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   switch (options.action) {
     case LinuxOptions::Action::kHelp:
@@ -52,7 +55,6 @@ int main(int argc, char** argv) {
       break;
   }
   if (const int status = UseHost(options)) return status;
-  platform::CatchEndSignals();
 
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

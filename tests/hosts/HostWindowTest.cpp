@@ -91,6 +91,14 @@ TEST_P(HostWindow, DrawsInsideFollowsTwoResizesAndEndsWithTheHost) {
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   EXPECT_NE(focus, run.child);
+  // Nothing a window manager would read: no state, no override-redirect.
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(display, run.child, &attributes));
+  EXPECT_FALSE(attributes.override_redirect);
+  int propertyCount = 0;
+  Atom* properties = XListProperties(display, run.child, &propertyCount);
+  if (properties) XFree(properties);
+  EXPECT_EQ(propertyCount, 0) << "the window inside the host carries properties";
   ExpectFillsHost(run, kHostWidth, kHostHeight);
 
   XResizeWindow(display, run.host, 560, 420);
