@@ -1,5 +1,5 @@
-#include "platform/x11/Connection.h"
-
+// The one connection to the X server behind every window of the process,
+// its atoms, properties and errors.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <errno.h>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {

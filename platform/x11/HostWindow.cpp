@@ -1,11 +1,10 @@
-#include "platform/x11/HostWindow.h"
-
+// A window that a screen-saver host hands over: the desktop from then on.
 #include <X11/Xatom.h>
 
 #include <vector>
 
-#include "platform/x11/Connection.h"
 #include "platform/x11/Host.h"
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {

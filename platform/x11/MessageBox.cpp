@@ -11,9 +11,7 @@
 #include <cstring>
 
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Connection.h"
-#include "platform/x11/HostWindow.h"
-#include "platform/x11/WindowRecord.h"
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {

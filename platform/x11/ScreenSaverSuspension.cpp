@@ -1,8 +1,16 @@
-// Kept apart from the Win32 names: the DPMS header brings X's own BOOL.
-#include "platform/x11/ScreenSaverSuspension.h"
-
+// While any window of ours exists, the X screen saver and monitor power
+// saving stay off: the counterpart of the system commands that the window
+// procedure swallows on Windows.
+//
+// The DPMS header brings X's own BOOL, a byte, which would clash with the
+// Win32 one: it comes first, after Xlib, with its BOOL renamed.
+#include <X11/Xlib.h>
+#define BOOL DpmsBool
 #include <X11/extensions/dpms.h>
+#undef BOOL
 #include <X11/extensions/scrnsaver.h>
+
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {
@@ -21,7 +29,7 @@ void DisablePowerSaving(Display* display) {
   // Servers without DPMS (Xvfb among them) have nothing to turn off.
   if (!HasDpms(display)) return;
   CARD16 level = 0;
-  BOOL enabled = False;
+  DpmsBool enabled = False;
   if (!DPMSInfo(display, &level, &enabled) || !enabled) return;
   DPMSDisable(display);
   dpmsWasEnabled = true;

@@ -1,7 +1,6 @@
 #include "platform/x11/TestSeams.h"
 
-#include "platform/x11/GlContexts.h"
-#include "platform/x11/WindowRecord.h"
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {

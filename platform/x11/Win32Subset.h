@@ -7,7 +7,7 @@
 //
 // Which file carries out each call (x11/ unless named otherwise):
 //
-//   Window classes   RegisterClassEx, UnregisterClass,      WindowClasses.cpp
+//   Window classes   RegisterClassEx, UnregisterClass,      Windows.cpp
 //                    LoadCursor
 //   Windows          CreateWindowEx, DestroyWindow,          Windows.cpp
 //                    ShowWindow, AdjustWindowRectEx,
@@ -15,14 +15,13 @@
 //                    IsWindow (tests)
 //   The desktop      GetDesktopWindow, GetWindowRect,        Windows.cpp
 //                    ChangeDisplaySettings
-//   Device contexts  GetDC, ReleaseDC, ChoosePixelFormat,    PixelFormats.cpp
+//   Device contexts  GetDC, ReleaseDC, ChoosePixelFormat,    GlContexts.cpp
 //   and formats      SetPixelFormat
 //   GL contexts      wglCreateContext, wglMakeCurrent,       GlContexts.cpp
 //                    wglDeleteContext, SwapBuffers
-//   Messages         PeekMessage, DispatchMessage,           MessageQueue.cpp
-//                    WaitMessage, PostMessage
-//                    DefWindowProc                           DefWindowProc.cpp
-//   Cursor           ShowCursor                              Cursors.cpp
+//   Messages         PeekMessage, DispatchMessage,           Messages.cpp
+//                    WaitMessage, PostMessage, DefWindowProc
+//   Cursor           ShowCursor                              NativeWindows.cpp
 //   Message boxes    MessageBox                              MessageBox.cpp
 //   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
 //
@@ -30,14 +29,14 @@
 //   A host's window  UseHostWindow, UseRootAsHost (Host.h)   HostWindow.cpp
 //   End signals      CatchEndSignals                         posix/EndSignals.cpp
 //
-// Behind those calls: the X connection and its errors (Connection.cpp); the
-// window records (WindowRecord.cpp) and the X window behind each, made by
-// SetPixelFormat or the first ShowWindow (NativeWindow.cpp), with its window
-// manager hints (WindowManagerHints.cpp), or as a child filling a host's
-// window (HostWindow.cpp); X events turned into messages when the queue is
-// read (EventTranslation.cpp), keys among them (KeyMessages.cpp,
-// KeyCodes.cpp); the X screen saver and DPMS kept off while a window exists
-// (ScreenSaverSuspension.cpp); the tests' seams (TestSeams.h). The core's
+// Behind those calls, shared through Layer.h: the X connection, its atoms
+// and errors (Connection.cpp); the window and class records (Windows.cpp)
+// and the X window behind each, made by SetPixelFormat or the first
+// ShowWindow with its window manager hints and cursor (NativeWindows.cpp),
+// or as a child filling a host's window (HostWindow.cpp); X events turned
+// into messages when the queue is read (Events.cpp), keys among them
+// (Keys.cpp); the X screen saver and DPMS kept off while a window exists
+// (ScreenSaverSuspension.cpp). The tests' seams are TestSeams.h. The core's
 // own calls (resources, performance counter, run-time, new files) are
 // declared in platform/*.h and need no X (platform/posix/).
 #include <cstdint>

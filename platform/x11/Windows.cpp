@@ -1,25 +1,125 @@
-// Window creation, showing, destruction and the window's own data; the
+// Window classes, windows and their records, the window's own data, the
 // desktop and its display mode.
-#include <X11/Xlib.h>
+#include <strings.h>
 
-#include "platform/x11/Connection.h"
-#include "platform/x11/HostWindow.h"
-#include "platform/x11/MessageQueue.h"
-#include "platform/x11/NativeWindow.h"
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "platform/x11/Layer.h"
 #include "platform/x11/TestSeams.h"
-#include "platform/x11/WindowClasses.h"
-#include "platform/x11/WindowRecord.h"
 
 namespace platform::x11 {
 namespace {
 
-// The desktop is the root window; its handle is no record's.
+// A list keeps every class in place while windows point at it.
+std::list<ClassRecord> classes;
+
+std::vector<std::unique_ptr<WindowRecord>> records;
+// Handles count up and are never reused, so a stale handle finds nothing.
+uintptr_t nextHandle = 0x1000;
+
+// The desktop is the root window (or a host's); its handle is no record's.
 const HWND kDesktopHandle = reinterpret_cast<HWND>(uintptr_t{0x10});
 
+// Class names compare without regard to case, as on Windows.
+std::list<ClassRecord>::iterator Find(LPCSTR name, HINSTANCE instance) {
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if (it->instance == instance && strcasecmp(it->name.c_str(), name) == 0) return it;
+  }
+  return classes.end();
+}
+
+const ClassRecord* FindClass(LPCSTR name, HINSTANCE instance) {
+  if (!name) return nullptr;
+  auto found = Find(name, instance);
+  return found == classes.end() ? nullptr : &*found;
+}
+
+// A new record with fresh window and device-context handles.
+WindowRecord& AddWindowRecord() {
+  records.push_back(std::make_unique<WindowRecord>());
+  WindowRecord& record = *records.back();
+  record = WindowRecord{};
+  record.handle = reinterpret_cast<HWND>(nextHandle++);
+  record.dc = reinterpret_cast<HDC>(nextHandle++);
+  return record;
+}
+
+void RemoveWindowRecord(HWND handle) {
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if ((*it)->handle == handle) {
+      records.erase(it);
+      return;
+    }
+  }
+}
+
 }  // namespace
+
+HCURSOR ArrowCursorHandle() { return reinterpret_cast<HCURSOR>(uintptr_t{32512}); }
+
+WindowRecord* FindWindowRecord(HWND handle) {
+  if (!handle) return nullptr;
+  for (auto& record : records) {
+    if (record->handle == handle) return record.get();
+  }
+  return nullptr;
+}
+
+WindowRecord* FindWindowRecordByNative(Window native) {
+  if (native == None) return nullptr;
+  for (auto& record : records) {
+    if (record->native == native && !record->nativeGone) return record.get();
+  }
+  return nullptr;
+}
+
+WindowRecord* FindWindowRecordByDc(HDC dc) {
+  if (!dc) return nullptr;
+  for (auto& record : records) {
+    if (record->dc == dc) return record.get();
+  }
+  return nullptr;
+}
+
+int WindowRecordCount() { return static_cast<int>(records.size()); }
+
+WindowRecord& WindowRecordAt(int index) { return *records[static_cast<size_t>(index)]; }
+
 }  // namespace platform::x11
 
 namespace x11 = platform::x11;
+
+ATOM RegisterClassEx(const WNDCLASSEX* windowClass) {
+  if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEX) || !windowClass->lpfnWndProc ||
+      !windowClass->lpszClassName || !windowClass->lpszClassName[0]) {
+    return 0;
+  }
+  if (x11::FindClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;
+  x11::classes.push_back(
+      {windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->hCursor});
+  // Atoms of classes count up from 0xC000 on Windows.
+  return static_cast<ATOM>(0xC000 | (x11::classes.size() & 0x3FFF));
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
+  if (!className) return FALSE;
+  auto found = x11::Find(className, instance);
+  if (found == x11::classes.end()) return FALSE;
+  // Windows refuses while windows of the class exist.
+  bool inUse = false;
+  x11::ForEachWindowRecord([&](const x11::WindowRecord& record) { inUse |= record.windowClass == &*found; });
+  if (inUse) return FALSE;
+  x11::classes.erase(found);
+  return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR cursorName) {
+  // Only the system's arrow exists here.
+  if (instance || cursorName != IDC_ARROW) return nullptr;
+  return x11::ArrowCursorHandle();
+}
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {

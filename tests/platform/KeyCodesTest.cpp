@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include "platform/x11/KeyCodes.h"
+#include "platform/x11/Layer.h"
 
 namespace {
 

@@ -16,8 +16,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/x11/Connection.h"
-#include "platform/x11/PixelFormats.h"
+#include "platform/x11/Layer.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"

@@ -1,5 +1,5 @@
-#include "platform/x11/EventTranslation.h"
-
+// X events become the messages a window procedure expects, read whenever
+// the queue is looked at.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Connection.h"
-#include "platform/x11/GlContexts.h"
-#include "platform/x11/HostWindow.h"
-#include "platform/x11/KeyMessages.h"
-#include "platform/x11/MessageQueue.h"
-#include "platform/x11/ScreenSaverSuspension.h"
-#include "platform/x11/WindowManagerHints.h"
-#include "platform/x11/WindowRecord.h"
+#include "platform/x11/Layer.h"
 
 namespace platform::x11 {
 namespace {

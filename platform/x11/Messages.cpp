@@ -1,5 +1,6 @@
-#include "platform/x11/MessageQueue.h"
-
+// The thread's message queue, posted messages before input from X events,
+// and what DefWindowProc does with the messages a window procedure leaves
+// alone. The shell runs on one thread, so one queue serves it.
 #include <poll.h>
 #include <time.h>
 
@@ -7,12 +8,9 @@
 #include <deque>
 
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Connection.h"
-#include "platform/x11/EventTranslation.h"
-#include "platform/x11/WindowClasses.h"
-#include "platform/x11/WindowRecord.h"
+#include "platform/x11/Layer.h"
+#include "platform/x11/TestSeams.h"
 
-// The shell runs on one thread, so one queue serves it.
 namespace platform::x11 {
 namespace {
 
@@ -59,6 +57,8 @@ void DiscardFrom(std::deque<MSG>& queue, HWND window) {
     it = it->hwnd == window ? queue.erase(it) : it + 1;
   }
 }
+
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
 
 }  // namespace
 
@@ -116,4 +116,24 @@ BOOL WaitMessage() {
     x11::TranslatePendingEvents();
   }
   return TRUE;
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  x11::ObserveDefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & x11::kAltDown)) x11::SendToWindow(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      // The low four bits are the system's own. Alt+F4 above is the one
+      // system command made here: minimising, maximising, moving, sizing and
+      // the system menu belong to the window manager on X.
+      if ((wParam & 0xFFF0) == SC_CLOSE) x11::SendToWindow(window, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
 }

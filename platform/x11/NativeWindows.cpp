@@ -1,0 +1,229 @@
+// The X window behind a window record: made with the visual of its pixel
+// format, with what it tells the window manager and the cursor that
+// ShowCursor's display count calls for.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/x11/Layer.h"
+
+namespace platform::x11 {
+namespace {
+
+// ---- Window manager hints: the EWMH and ICCCM properties behind the Win32
+// styles and WM_SIZE's kinds.
+
+void SetAtoms(Display* display, Window window, const char* property, const std::vector<Atom>& atoms) {
+  XChangeProperty(display, window, AtomNamed(property), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+void SetTitle(Display* display, const WindowRecord& record) {
+  XStoreName(display, record.native, record.title.c_str());
+  XChangeProperty(display, record.native, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(record.title.c_str()),
+                  static_cast<int>(record.title.size()));
+}
+
+void SetClassAndPid(Display* display, const WindowRecord& record) {
+  std::string resourceName = program_invocation_short_name;
+  std::string resourceClass = record.windowClass->name;
+  XClassHint classHint = {&resourceName[0], &resourceClass[0]};
+  XSetClassHint(display, record.native, &classHint);
+  const long pid = getpid();
+  XChangeProperty(display, record.native, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// The window's outer corner goes where the program put it.
+void SetPlacement(Display* display, const WindowRecord& record) {
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+  size->x = record.x;
+  size->y = record.y;
+  size->width = record.width;
+  size->height = record.height;
+  size->win_gravity = NorthWestGravity;
+  XSetWMNormalHints(display, record.native, size);
+  XFree(size);
+
+  XWMHints* hints = XAllocWMHints();
+  hints->flags = InputHint | StateHint;
+  hints->input = True;
+  hints->initial_state = NormalState;
+  XSetWMHints(display, record.native, hints);
+  XFree(hints);
+}
+
+void SetStyleStates(Display* display, const WindowRecord& record) {
+  const bool popup = (record.style & WS_POPUP) != 0;
+  if (popup) {
+    // The Motif hints' decorations field: none.
+    const long motifHints[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(display, record.native, AtomNamed("_MOTIF_WM_HINTS"), AtomNamed("_MOTIF_WM_HINTS"), 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(motifHints), 5);
+  }
+  std::vector<Atom> states;
+  const int screen = DefaultScreen(display);
+  const bool coversScreen = record.x <= 0 && record.y <= 0 &&
+                            record.x + record.width >= DisplayWidth(display, screen) &&
+                            record.y + record.height >= DisplayHeight(display, screen);
+  if (popup && coversScreen) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
+  if (record.exStyle & WS_EX_TOPMOST) states.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
+  if (!states.empty()) SetAtoms(display, record.native, "_NET_WM_STATE", states);
+  SetAtoms(display, record.native, "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
+}
+
+// Title, class, close protocol, position and size, and for the styles: no
+// frame for WS_POPUP, fullscreen for a popup that covers the screen, above
+// the others for WS_EX_TOPMOST. Set before the window is first mapped.
+void SetWindowManagerHints(Display* display, const WindowRecord& record) {
+  SetTitle(display, record);
+  SetClassAndPid(display, record);
+  SetPlacement(display, record);
+  Atom deleteWindow = AtomNamed("WM_DELETE_WINDOW");
+  XSetWMProtocols(display, record.native, &deleteWindow, 1);
+  SetStyleStates(display, record);
+}
+
+// ---- The cursor.
+
+// Windows starts every thread at 0; below 0 the cursor is hidden.
+int displayCount = 0;
+
+Cursor BlankCursor(Display* display) {
+  static Cursor blank = None;
+  if (blank != None) return blank;
+  static const char noBits[1] = {0};
+  Pixmap empty = XCreateBitmapFromData(display, DefaultRootWindow(display), noBits, 1, 1);
+  XColor black = {};
+  blank = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  return blank;
+}
+
+Cursor ArrowCursor(Display* display) {
+  static Cursor arrow = None;
+  if (arrow == None) arrow = XCreateFontCursor(display, XC_left_ptr);
+  return arrow;
+}
+
+// Gives a new X window the cursor the count calls for.
+void ApplyCursor(Display* display, const WindowRecord& record) {
+  if (record.native == None || record.nativeGone) return;
+  // Inside a host the pointer shows the host's cursor, hidden or not.
+  if (record.hosted) {
+    XUndefineCursor(display, record.native);
+  } else if (displayCount < 0) {
+    XDefineCursor(display, record.native, BlankCursor(display));
+  } else if (record.windowClass->cursor == ArrowCursorHandle()) {
+    XDefineCursor(display, record.native, ArrowCursor(display));
+  } else {
+    XUndefineCursor(display, record.native);
+  }
+}
+
+}  // namespace
+
+bool CreateNativeWindow(WindowRecord& record) {
+  Display* display = Connection();
+  if (!display) return false;
+  const int screen = DefaultScreen(display);
+  const Window root = RootWindow(display, screen);
+  // Inside a host the window fills the host's, whatever size was asked.
+  const Window parent = record.hosted ? HostWindow() : root;
+  if (record.hosted) {
+    record.x = 0;
+    record.y = 0;
+    if (!HostSize(display, &record.width, &record.height)) return false;
+  }
+  Visual* visual = DefaultVisual(display, screen);
+  int depth = DefaultDepth(display, screen);
+  if (record.pixelFormat) {
+    XVisualInfo* info = glXGetVisualFromFBConfig(display, record.pixelFormat);
+    if (!info) return false;
+    visual = info->visual;
+    depth = info->depth;
+    XFree(info);
+  }
+
+  ErrorTrap trap(display);
+  XSetWindowAttributes attributes = {};
+  attributes.colormap = XCreateColormap(display, root, visual, AllocNone);
+  // No background: OpenGL paints every pixel, and the server painting first
+  // would only flicker.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  // On the root itself the picture is the desktop's background: out of a
+  // window manager's hands, and below every other window.
+  const bool onRoot = record.hosted && parent == root;
+  attributes.override_redirect = onRoot ? True : False;
+  attributes.event_mask =
+      KeyPressMask | KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | VisibilityChangeMask;
+  // X has no empty windows; Windows has.
+  const unsigned width = static_cast<unsigned>(std::max(record.width, 1));
+  const unsigned height = static_cast<unsigned>(std::max(record.height, 1));
+  const Window native = XCreateWindow(
+      display, parent, record.x, record.y, width, height, 0, depth, InputOutput, visual,
+      CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect, &attributes);
+  if (trap.Failed()) {
+    if (native != None) XDestroyWindow(display, native);
+    XFreeColormap(display, attributes.colormap);
+    return false;
+  }
+  if (onRoot) XLowerWindow(display, native);
+  record.native = native;
+  record.colormap = attributes.colormap;
+  ApplyCursor(display, record);
+  // Inside a host the window manager never sees the window, and the host is
+  // the screen saver.
+  if (record.hosted) return true;
+  SetWindowManagerHints(display, record);
+  SuspendScreenSaver(display);
+  return true;
+}
+
+void DestroyNativeWindow(WindowRecord& record) {
+  Display* display = Connection();
+  if (!display || record.native == None) return;
+  if (!record.nativeGone) {
+    UnbindContextsDrawingTo(record.native);
+    XDestroyWindow(display, record.native);
+    if (!record.hosted) ResumeScreenSaver(display);
+  }
+  XFreeColormap(display, record.colormap);
+  XFlush(display);
+  record.native = None;
+  record.colormap = None;
+}
+
+bool IsMaximized(Display* display, Window window) {
+  bool vertical = false;
+  bool horizontal = false;
+  for (unsigned long state : ReadProperty32(display, window, AtomNamed("_NET_WM_STATE"), XA_ATOM)) {
+    vertical |= state == AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT");
+    horizontal |= state == AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+  return vertical && horizontal;
+}
+
+}  // namespace platform::x11
+
+namespace x11 = platform::x11;
+
+int ShowCursor(BOOL show) {
+  const bool wasHidden = x11::displayCount < 0;
+  x11::displayCount += show ? 1 : -1;
+  Display* display = x11::Connection();
+  if (display && wasHidden != (x11::displayCount < 0)) {
+    x11::ForEachWindowRecord([&](const x11::WindowRecord& record) { x11::ApplyCursor(display, record); });
+    XFlush(display);
+  }
+  return x11::displayCount;
+}
