@@ -1,6 +1,7 @@
 #pragma once
+// The process entry and its passes (Application.cpp), and the shell's
+// process-wide state, all on the one thread.
 #include "app/GLWindow.h"
-#include "app/WindowClassInfo.h"
 #include "platform/Win32Api.h"
 
 // The entry point's own record, alive for the whole run.
@@ -10,6 +11,13 @@ struct Application {
   MSG message;
   GLWindow window;
 };
+
+// 1 while another pass is to follow.
+extern int keepRunning;
+// The window mode of the next pass: 1 fullscreen, 0 windowed.
+extern int fullscreenRequested;
+// The application's window record, for the whole run.
+extern GLWindow* currentWindow;
 
 // Registers the class "OpenGL" with WindowProc. 1 on success; 0 after the
 // box "RegisterClassEx Failed!".
@@ -27,13 +35,6 @@ int StartApplication(Application& application, HINSTANCE instance);
 // its messages until WM_QUIT, then the scene and the window released. A
 // window or scene that cannot be made ends the run after an error box.
 void RunPass(Application& application);
-
-// Dispatches the window's messages until WM_QUIT; renders a frame whenever
-// none is waiting and the window is active, and waits otherwise.
-void RunMessagePump(GLWindow& window, MSG& message);
-
-// Renders, shows and paces one frame.
-void RunFrameStep(GLWindow& window);
 
 // The error box: no owner, caption "Error", OK and the exclamation icon.
 void ShowErrorBox(const char* text);

@@ -1,8 +1,14 @@
 #pragma once
-#include "app/WindowClassInfo.h"
+// The GL window: its record, made and destroyed in either mode.
 #include "platform/Win32Api.h"
 
 struct KaleidoscopeScene;
+
+// The instance and name of the window class; the window is made with it.
+struct WindowClassInfo {
+  HINSTANCE hinstance;
+  const char* className;
+};
 
 // The one window record of the run, reused by every pass: the window, its
 // device and rendering contexts, and the scene drawn in it.

@@ -2,13 +2,16 @@
 // of screen-saver hosts, then does what the Windows run-time does before
 // WinMain: the module, no previous instance, the command line after the
 // program's name, and the start-up show state.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/Application.h"
 #include "app/LinuxOptions.h"
-#include "app/StandardStreams.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/Host.h"
 
@@ -16,6 +19,22 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kNoServerStatus = 1;
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that the
+// program was started without. Left closed, the next descriptor opened (the
+// X connection's) would take its number, and whatever a library writes to
+// that stream would go into the X protocol.
+void OpenClosedStandardStreams() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is this one, as the lower ones are all open.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != stream) {
+      dup2(opened, stream);
+      close(opened);
+    }
+  }
+}
 
 // 0 when the window is in use; otherwise the exit status, after a message.
 int UseHost(const LinuxOptions& options) {

@@ -1,4 +1,5 @@
-#include "app/Application.h"
+#include "app/MessagePump.h"
+
 #include "scene/KaleidoscopeScene.h"
 
 void RunMessagePump(GLWindow& window, MSG& message) {

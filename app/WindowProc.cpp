@@ -1,6 +1,8 @@
+// The window procedure of the class "OpenGL", and the requests it makes of
+// the pass.
 #include "app/WindowProc.h"
 
-#include "app/ShellState.h"
+#include "app/Application.h"
 #include "scene/KaleidoscopeScene.h"
 #include "snapshot/SaveSnapshot.h"
 
@@ -74,4 +76,17 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
+}
+
+void RequestQuit(GLWindow& window) {
+  PostMessage(window.hwnd, WM_QUIT, 0, 0);
+  keepRunning = 0;
+}
+
+void RequestModeToggle(GLWindow& window) { PostMessage(window.hwnd, WM_MODE_TOGGLE, 0, 0); }
+
+void NotifyResize(int width, int height) {
+  // The size sent while a window is being shown comes before its scene.
+  if (!currentWindow || !currentWindow->scene) return;
+  currentWindow->scene->Resize(width, height);
 }

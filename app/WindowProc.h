@@ -1,4 +1,5 @@
 #pragma once
+// The window procedure of the class "OpenGL" and the requests it makes.
 #include "app/GLWindow.h"
 #include "platform/Win32Api.h"
 

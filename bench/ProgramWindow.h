@@ -4,7 +4,6 @@
 // the window has the pixel format the program asks for and gets. Its size
 // is given instead of the desktop's.
 #include "app/GLWindow.h"
-#include "app/WindowClassInfo.h"
 
 struct ProgramWindow {
   WindowClassInfo classInfo = {};

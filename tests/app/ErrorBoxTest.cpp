@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/ShellState.h"
+#include "app/Application.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/ShellFixture.h"

@@ -8,7 +8,7 @@
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 
-#include "app/ShellState.h"
+#include "app/Application.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/XClient.h"

@@ -9,7 +9,8 @@
 
 #include <chrono>
 
-#include "app/ShellState.h"
+#include "app/Application.h"
+#include "app/MessagePump.h"
 #include "app/WindowProc.h"
 #include "platform/PerformanceCounter.h"
 #include "platform/x11/TestSeams.h"

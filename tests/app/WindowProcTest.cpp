@@ -7,7 +7,7 @@
 
 #include <GL/gl.h>
 
-#include "app/ShellState.h"
+#include "app/Application.h"
 #include "app/WindowProc.h"
 #include "scene/KaleidoscopeScene.h"
 #include "snapshot/SaveSnapshot.h"

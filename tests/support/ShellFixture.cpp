@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/ShellState.h"
+#include "app/Application.h"
 #include "platform/x11/TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
 #include "tests/support/XClient.h"

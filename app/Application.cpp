@@ -1,7 +1,15 @@
+// The process entry and its passes: the start, one pass per window until
+// the run ends, the window class and the error box.
 #include "app/Application.h"
-#include "app/ShellState.h"
+
+#include "app/MessagePump.h"
+#include "app/WindowProc.h"
 #include "platform/Resources.h"
 #include "scene/KaleidoscopeScene.h"
+
+int keepRunning = 0;
+int fullscreenRequested = 1;
+GLWindow* currentWindow = nullptr;
 
 namespace {
 
@@ -11,6 +19,30 @@ void EndRun(const char* text) {
 }
 
 }  // namespace
+
+void ShowErrorBox(const char* text) { MessageBox(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION); }
+
+int RegisterWindowClass(const WindowClassInfo& classInfo) {
+  WNDCLASSEX windowClass = {};
+  windowClass.cbSize = sizeof(WNDCLASSEX);
+  windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = classInfo.hinstance;
+  windowClass.hIcon = nullptr;
+  windowClass.hIconSm = nullptr;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  // Colour index 11 plus one, the way Windows takes a system colour as a brush.
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t{12});
+  windowClass.lpszMenuName = nullptr;
+  windowClass.lpszClassName = classInfo.className;
+  if (RegisterClassEx(&windowClass) == 0) {
+    ShowErrorBox("RegisterClassEx Failed!");
+    return 0;
+  }
+  return 1;
+}
 
 void RunPass(Application& application) {
   GLWindow& window = application.window;
@@ -59,4 +91,15 @@ int StartApplication(Application& application, HINSTANCE instance) {
   keepRunning = 1;
   fullscreenRequested = window.fullscreen;
   return 1;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  Application application = {};
+  if (!StartApplication(application, instance)) return -1;
+  while (keepRunning) RunPass(application);
+
+  UnregisterClass(application.windowClass.className, instance);
+  // The record ends with this frame.
+  currentWindow = nullptr;
+  return 0;
 }
