@@ -39,17 +39,6 @@ bool ScreenChangesWithin(Display* display, int ms) {
   return false;
 }
 
-// Waits until `done` holds; false when it still does not after the timeout.
-template <typename Done>
-bool WaitFor(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 uintmax_t FileSize(const std::string& path) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
@@ -82,11 +71,12 @@ TEST(ClosedStreamsEndToEnd, AWriteErrorWithStreamsClosedLeavesTheProgramDrawing)
 
     program.PressKey(XK_p);
     const std::string snapshot = program.workingDirectory() + "/snap_800_x_600_1.png";
-    EXPECT_TRUE(WaitFor([&] { return FileSize(snapshot) == uintmax_t(kFileSizeLimit); }))
+    EXPECT_TRUE(WaitUntil(kTimeoutMs, [&] { return FileSize(snapshot) == uintmax_t(kFileSizeLimit); }))
         << "no truncated snapshot: " << FileSize(snapshot) << " bytes";
     if (c.streams.back() != 2) {
-      EXPECT_TRUE(WaitFor([&] { return program.StandardError().find("Write Error") != std::string::npos; }))
-          << "no library message";
+      EXPECT_TRUE(WaitUntil(kTimeoutMs, [&] {
+        return program.StandardError().find("Write Error") != std::string::npos;
+      })) << "no library message";
     }
 
     EXPECT_TRUE(ScreenChangesWithin(program.display(), 3000)) << "no frames after the write error";

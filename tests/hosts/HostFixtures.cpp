@@ -5,18 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
-
-bool WaitUntil(int timeoutMs, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
 
 Window MakeHostWindow(Display* display, int width, int height) {
   const int screen = DefaultScreen(display);

@@ -4,13 +4,8 @@
 // and the display power management stand-in.
 #include <X11/Xlib.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
-
-// Polls `done` every 20 ms until it holds; false after `timeoutMs`.
-bool WaitUntil(int timeoutMs, const std::function<bool()>& done);
 
 // A mapped plain window of the screen's default visual, as hosts make.
 Window MakeHostWindow(Display* display, int width, int height);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ class ProgramUnderTest {
   int exitCode_ = -1;
   double cpuSeconds_ = 0;
 };
+
+// Polls `done` every 20 ms until it holds; false after `timeoutMs`.
+bool WaitUntil(int timeoutMs, const std::function<bool()>& done);
 
 // The program under test, as built.
 const char* ProgramPath();
