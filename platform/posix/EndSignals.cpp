@@ -1,6 +1,7 @@
 #include "platform/posix/EndSignals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,7 +47,12 @@ void CatchEndSignals() {
   sigprocmask(SIG_UNBLOCK, &endSignals, nullptr);
 }
 
-int EndSignalDescriptor() { return pipeEnds[0]; }
+bool WaitForInputOrEndSignal(int descriptor, int timeoutMs) {
+  // poll passes over negative descriptors: the pipe before the signals are
+  // caught, and no descriptor at all.
+  pollfd sources[2] = {{descriptor, POLLIN, 0}, {pipeEnds[0], POLLIN, 0}};
+  return poll(sources, 2, timeoutMs) >= 0 || errno == EINTR;
+}
 
 bool EndSignalArrived() {
   if (pipeEnds[0] < 0) return false;

@@ -10,8 +10,10 @@ namespace platform {
 // user sending one means it.
 void CatchEndSignals();
 
-// The pipe's reading end; -1 while the signals are not caught.
-int EndSignalDescriptor();
+// Waits until `descriptor` has input (a negative one is not watched), an
+// end signal comes, or `timeoutMs` pass (-1: no limit). False only when the
+// wait itself failed.
+bool WaitForInputOrEndSignal(int descriptor, int timeoutMs);
 
 // Empties the pipe; true from the first end signal on.
 bool EndSignalArrived();

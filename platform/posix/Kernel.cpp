@@ -1,7 +1,5 @@
 // The kernel calls of the Win32 subset: the process's module and sleeping.
 // Nothing here needs X.
-#include <poll.h>
-
 #include <ctime>
 
 #include "platform/posix/EndSignals.h"
@@ -27,13 +25,11 @@ void Sleep(DWORD milliseconds) {
   // An end signal cuts the pause short, so that the close it brings comes
   // at once instead of after the frame's pacing.
   const long long deadline = NowNs() + milliseconds * 1000000LL;
-  const int signals = platform::EndSignalDescriptor();
   for (;;) {
     if (platform::EndSignalArrived()) return;
     const long long left = deadline - NowNs();
     if (left <= 0) return;
-    pollfd wake = {signals, POLLIN, 0};
     // Rounded up: never shorter than asked.
-    poll(&wake, signals >= 0 ? 1 : 0, static_cast<int>((left + 999999) / 1000000));
+    platform::WaitForInputOrEndSignal(-1, static_cast<int>((left + 999999) / 1000000));
   }
 }

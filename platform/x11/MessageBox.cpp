@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,8 +113,7 @@ bool NextDialogEvent(Dialog& dialog, XEvent* event) {
     if (XCheckIfEvent(dialog.display, event, IsDialogEvent, reinterpret_cast<XPointer>(&dialog.window)))
       return true;
     if (EndSignalArrived()) return false;
-    pollfd sources[2] = {{ConnectionNumber(dialog.display), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
-    poll(sources, 2, -1);
+    WaitForInputOrEndSignal(ConnectionNumber(dialog.display), -1);
   }
 }
 

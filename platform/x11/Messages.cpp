@@ -1,10 +1,8 @@
 // The thread's message queue, posted messages before input from X events,
 // and what DefWindowProc does with the messages a window procedure leaves
 // alone. The shell runs on one thread, so one queue serves it.
-#include <poll.h>
 #include <time.h>
 
-#include <cerrno>
 #include <deque>
 
 #include "platform/posix/EndSignals.h"
@@ -109,10 +107,8 @@ BOOL WaitMessage() {
     // Nothing else can post on this one thread: without a display no
     // message can ever arrive.
     if (!display) return FALSE;
-    // An end signal wakes the wait through its pipe.
-    pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0},
-                         {platform::EndSignalDescriptor(), POLLIN, 0}};
-    if (poll(sources, 2, -1) < 0 && errno != EINTR) return FALSE;
+    // An end signal wakes the wait too.
+    if (!platform::WaitForInputOrEndSignal(ConnectionNumber(display), -1)) return FALSE;
     x11::TranslatePendingEvents();
   }
   return TRUE;
