@@ -9,11 +9,9 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/ProgramUnderTest.h"
@@ -31,12 +29,7 @@ constexpr long kFileSizeLimit = 16 * 1024;
 // True when the screen changes within `ms`: the program still draws frames.
 bool ScreenChangesWithin(Display* display, int ms) {
   const std::vector<uint8_t> before = ScreenRgb(display, kWidth, kHeight);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (ScreenRgb(display, kWidth, kHeight) != before) return true;
-  }
-  return false;
+  return WaitUntil(ms, [&] { return ScreenRgb(display, kWidth, kHeight) != before; });
 }
 
 uintmax_t FileSize(const std::string& path) {

@@ -10,14 +10,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <thread>
 
 #include "app/Application.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/TestSeams.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XClient.h"
 
 namespace {
@@ -63,16 +62,9 @@ TEST_F(ErrorBoxTest, AnEndSignalTakesTheBoxAwayAndEndsTheRun) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
     auto boxShown = [display] { return !ViewableWindowsNamed(display, "Error").empty(); };
-    auto waitFor = [](int ms, const std::function<bool()>& done) {
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-      while (!done() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      return done();
-    };
-    if (waitFor(10000, boxShown)) {
+    if (WaitUntil(10000, boxShown)) {
       kill(getpid(), SIGTERM);
-      if (!waitFor(3000, [&] { return !boxShown(); })) {
+      if (!WaitUntil(3000, [&] { return !boxShown(); })) {
         // OK ends it after all, and the test with it.
         stayed = true;
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, CurrentTime);

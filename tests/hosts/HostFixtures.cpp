@@ -21,19 +21,13 @@ Window MakeHostWindow(Display* display, int width, int height) {
 
 std::vector<Window> MappedChildren(Display* display, Window parent) {
   std::vector<Window> mapped;
-  Window root = None;
-  Window parentOut = None;
-  Window* children = nullptr;
-  unsigned count = 0;
   XSync(display, False);
-  if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return mapped;
-  for (unsigned i = 0; i < count; ++i) {
+  for (Window child : ChildWindows(display, parent)) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-      mapped.push_back(children[i]);
+    if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable) {
+      mapped.push_back(child);
     }
   }
-  if (children) XFree(children);
   return mapped;
 }
 

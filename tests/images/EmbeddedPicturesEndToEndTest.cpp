@@ -8,10 +8,8 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdint>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "tests/support/ProgramUnderTest.h"
@@ -49,13 +47,11 @@ TEST(EmbeddedPicturesEndToEnd, AFreshStartShowsThePhotoSprites) {
   ASSERT_NE(program.WaitForWindow(15000), None);
   // Within a few frames the sprites cover a good part of the screen in
   // thousands of colours; a program without its pictures shows one colour.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   ScreenStats stats = {0, 0};
-  do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  WaitUntil(10000, [&] {
     stats = Measure(ScreenRgb(program.display(), kWidth, kHeight));
-  } while ((stats.litShare < 0.05 || stats.colourCount < 1000) &&
-           std::chrono::steady_clock::now() < deadline);
+    return stats.litShare >= 0.05 && stats.colourCount >= 1000;
+  });
   EXPECT_GE(stats.litShare, 0.05);
   EXPECT_GE(stats.colourCount, 1000u);
   program.PressKey(XK_Escape);

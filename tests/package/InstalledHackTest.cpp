@@ -10,7 +10,6 @@
 
 #include <signal.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "tests/hosts/HostFixtures.h"
 #include "tests/hosts/HostPicture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -26,10 +26,7 @@ const std::string kRoot = ZINTARA_DEB_ROOT;
 
 // The arguments of the settings file's command elements, in their order.
 std::vector<std::string> SettingsArguments(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string xml = text.str();
+  const std::string xml = ReadFileText(path);
   std::vector<std::string> arguments;
   const std::regex command(R"re(<command\s+arg="([^"]*)")re");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), command); it != std::sregex_iterator(); ++it) {

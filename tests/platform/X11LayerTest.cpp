@@ -20,6 +20,7 @@
 #include "platform/x11/TestSeams.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/XClient.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ class OtherClient {
   void Tap(KeySym key) {
     Key(key, true);
     Key(key, false);
-  }
-  int ScreenSaverState() {
-    XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info);
-    const int state = info->state;
-    XFree(info);
-    return state;
   }
 
  private:
@@ -238,11 +232,11 @@ TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
   XForceScreenSaver(client.display(), ScreenSaverReset);
   XSync(client.display(), False);
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(client.ScreenSaverState(), ScreenSaverOff) << "started under a window";
+  EXPECT_EQ(ScreenSaverState(client.display()), ScreenSaverOff) << "started under a window";
   // Our connection stays open: only the layer's own restore lets it start.
   DestroyGlWindow(window);
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(client.ScreenSaverState(), ScreenSaverOn) << "still held off after the window went";
+  EXPECT_EQ(ScreenSaverState(client.display()), ScreenSaverOn) << "still held off after the window went";
   XForceScreenSaver(client.display(), ScreenSaverReset);
   XSetScreenSaver(client.display(), 600, 600, DefaultBlanking, DefaultExposures);
   XSync(client.display(), False);

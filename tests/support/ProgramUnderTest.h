@@ -3,11 +3,11 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 // The real program in a private Xvfb, driven with real X input: it starts
@@ -116,9 +116,6 @@ class ProgramUnderTest {
   int exitCode_ = -1;
   double cpuSeconds_ = 0;
 };
-
-// Polls `done` every 20 ms until it holds; false after `timeoutMs`.
-bool WaitUntil(int timeoutMs, const std::function<bool()>& done);
 
 // The program under test, as built.
 const char* ProgramPath();
