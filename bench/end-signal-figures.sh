@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Time from SIGTERM to the end of the process, as a screen-saver host sees
 # it, for zintara on the root window and full screen and, beside it, for
-# Debian's gleidescope hack on the root window; each run in a private Xvfb
-# draws for 2 s first. bench/end-signal-figures.sh [BUILD_DIR] [RUNS]
+# Debian's gleidescope hack on the root window, all in one private 1024x768
+# Xvfb; each run draws for 2 s first. bench/end-signal-figures.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -16,6 +16,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
 # Milliseconds from the signal until the program has been reaped.

@@ -14,10 +14,10 @@ seconds=${2:-20}
 runs=${3:-41}
 size=${4:-1920x1080}
 
-bash "$root/tools/install-deps.sh"
-bash "$root/tools/install-deps.sh" "$root/bench/packages.txt"
+# The benchmarks build with the tests; the peer comes with the tests' hosts.
+bash "$root/tools/install-deps.sh" "$root/tools/packages.txt" "$root/tools/test-packages.txt"
 mkdir -p "$build"
-"$root/tools/build.sh" "$build" > "$build/figures-build.log" 2>&1 || {
+"$root/tools/build.sh" "$build" -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=ON > "$build/figures-build.log" 2>&1 || {
   cat "$build/figures-build.log"
   exit 1
 }

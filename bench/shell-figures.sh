@@ -12,7 +12,9 @@ width=${size%x*}
 height=${size#*x}
 
 mkdir -p "$build"
-"$root/tools/build.sh" "$build" > "$build/figures-build.log" 2>&1 || {
+# The frame probe is one of the tests' programs: a build folder that the run
+# command made has them off.
+"$root/tools/build.sh" "$build" -DBUILD_TESTING=ON > "$build/figures-build.log" 2>&1 || {
   cat "$build/figures-build.log"
   exit 1
 }

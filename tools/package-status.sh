@@ -15,16 +15,6 @@ package_wanted_arch() {
   esac
 }
 
-# Exit status 0 when the package is installed.
-package_installed() {
-  local want arch status version
-  want=$(package_wanted_arch "$1")
-  while read -r arch status version; do
-    if [ "$status" = installed ] && { [ "$arch" = "$want" ] || [ "$arch" = all ]; }; then return 0; fi
-  done < <(package_status_lines "$1")
-  return 1
-}
-
 # The installed version, or "missing".
 package_version() {
   local want arch status version
@@ -37,6 +27,9 @@ package_version() {
   done < <(package_status_lines "$1")
   echo missing
 }
+
+# Exit status 0 when the package is installed.
+package_installed() { [ "$(package_version "$1")" != missing ]; }
 
 # The package names of a list file: one a line, # starts a comment.
 package_list() {
