@@ -1,13 +1,13 @@
 #pragma once
-// A window made by the program's own code: the class "OpenGL" with the
-// program's window procedure, and CreateGlWindow in fullscreen mode, so that
-// the window has the pixel format the program asks for and gets. Its size
-// is given instead of the desktop's.
-#include "app/GLWindow.h"
+// A window made by the program's own code: the program's start (the class
+// "OpenGL" with its window procedure, the record as the program fills it),
+// then CreateGlWindow in fullscreen mode, so that the window has the pixel
+// format the program asks for and gets. Its size is given instead of the
+// desktop's.
+#include "app/Application.h"
 
 struct ProgramWindow {
-  WindowClassInfo classInfo = {};
-  GLWindow window = {};
+  Application application = {};
 
   // The window at the screen's origin with its rendering context current.
   bool Open(int width, int height);

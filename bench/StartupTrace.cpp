@@ -94,6 +94,12 @@ __attribute__((constructor)) void Begin() {
   Mark("loaded");
 }
 
+// Either call maps the window, and either kind of configuration query
+// begins the search: each milestone is noted at the first of its pair.
+bool mapped = false;
+bool configsAsked = false;
+bool configsListed = false;
+
 }  // namespace
 
 extern "C" {
@@ -136,33 +142,29 @@ Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context) 
 
 int XMapWindow(Display* display, Window window) {
   static auto next = Next<int (*)(Display*, Window)>("XMapWindow");
-  static bool done = false;
-  MarkOnce(done, "map-call");
+  MarkOnce(mapped, "map-call");
   return next(display, window);
 }
 
 int XMapRaised(Display* display, Window window) {
   static auto next = Next<int (*)(Display*, Window)>("XMapRaised");
-  static bool done = false;
-  MarkOnce(done, "map-call");
+  MarkOnce(mapped, "map-call");
   return next(display, window);
 }
 
 GLXFBConfig* glXGetFBConfigs(Display* display, int screen, int* count) {
   static auto next = Next<GLXFBConfig* (*)(Display*, int, int*)>("glXGetFBConfigs");
-  static bool before = false, after = false;
-  MarkOnce(before, "configs-call");
+  MarkOnce(configsAsked, "configs-call");
   GLXFBConfig* configs = next(display, screen, count);
-  MarkOnce(after, "configs-listed");
+  MarkOnce(configsListed, "configs-listed");
   return configs;
 }
 
 GLXFBConfig* glXChooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
   static auto next = Next<GLXFBConfig* (*)(Display*, int, const int*, int*)>("glXChooseFBConfig");
-  static bool before = false, after = false;
-  MarkOnce(before, "configs-call");
+  MarkOnce(configsAsked, "configs-call");
   GLXFBConfig* configs = next(display, screen, attributes, count);
-  MarkOnce(after, "configs-listed");
+  MarkOnce(configsListed, "configs-listed");
   return configs;
 }
 
