@@ -14,20 +14,15 @@ out=$root/build-win32
 jobs=$(nproc 2>/dev/null || echo 2)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-apt() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
 . "$root/tools/package-status.sh"
 
 echo "== packages (tools/win32/packages.txt)"
+# The 32-bit Wine packages need the i386 architecture before apt can see them.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then $sudo dpkg --add-architecture i386; fi
+# A failed install is told below, package by package.
+bash "$root/tools/install-deps.sh" "$root/tools/win32/packages.txt" || true
 mapfile -t wanted < <(package_list "$root/tools/win32/packages.txt")
-missing=()
-for pkg in "${wanted[@]}"; do package_installed "$pkg" || missing+=("$pkg"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then $sudo dpkg --add-architecture i386; fi
-  echo "Installing: ${missing[*]}"
-  apt update -qq || true
-  apt install -y -qq --no-install-recommends "${missing[@]}" || true
-fi
 for pkg in "${wanted[@]}"; do
   if ! package_installed "$pkg"; then
     case "$pkg" in
