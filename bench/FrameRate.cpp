@@ -6,8 +6,6 @@
 // --calendar preloads bench's tracer so that time() gives that calendar
 // time: the program's seed, and so its picture, is then the same each run.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
-#include <vector>
 
+#include "tests/support/DamageWatch.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -27,25 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSettleSeconds = 5;  // the program's pacing settles first
-// Damage closer together than this is one swap arriving in pieces.
-constexpr unsigned long kSameFrameMs = 5;
-
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t end = text.rfind(')');
-  if (end == std::string::npos) return -1;
-  // After the command name: state is field 3, utime and stime 14 and 15.
-  std::vector<std::string> fields;
-  size_t at = end + 2;
-  while (at < text.size() && fields.size() < 13) {
-    const size_t space = text.find(' ', at);
-    fields.push_back(text.substr(at, space - at));
-    at = space + 1;
-  }
-  if (fields.size() < 13) return -1;
-  return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / sysconf(_SC_CLK_TCK);
-}
 
 }  // namespace
 
@@ -75,13 +53,11 @@ int main(int argc, char** argv) {
   options.height = height;
   if (!server.Start(options)) return 1;
   Display* display = XOpenDisplay(server.display().c_str());
-  int damageEvents = 0, damageErrors = 0;
-  if (!display || !XDamageQueryExtension(display, &damageEvents, &damageErrors)) {
+  DamageWatch watch;
+  if (!display || !watch.Open(display)) {
     std::fprintf(stderr, "no display with the DAMAGE extension\n");
     return 1;
   }
-  const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
-  XSync(display, False);
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -99,14 +75,12 @@ int main(int argc, char** argv) {
   double cpuStart = 0;
   bool watching = false;
   int frames = 0;
-  bool seen = false;
-  unsigned long lastFrame = 0;
   for (;;) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     if (!watching && elapsed >= kSettleSeconds) {
       watching = true;
       watchStart = Clock::now();
-      cpuStart = CpuSeconds(pid);
+      cpuStart = ProcessCpuSeconds(pid);
       frames = 0;
     }
     if (watching && std::chrono::duration<double>(Clock::now() - watchStart).count() >= seconds) break;
@@ -114,21 +88,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s ended early\n", argv[command]);
       return 1;
     }
-    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, 50);
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type != damageEvents + XDamageNotify) continue;
-      const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
-      XDamageSubtract(display, damage, None, None);
-      if (!seen || notice.timestamp - lastFrame >= kSameFrameMs) ++frames;
-      seen = true;
-      lastFrame = notice.timestamp;
-    }
+    if (watch.NextFrame(50)) ++frames;
   }
   const double watched = std::chrono::duration<double>(Clock::now() - watchStart).count();
-  const double cpu = CpuSeconds(pid) - cpuStart;
+  const double cpu = ProcessCpuSeconds(pid) - cpuStart;
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   XCloseDisplay(display);

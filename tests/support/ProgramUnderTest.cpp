@@ -179,9 +179,10 @@ void ProgramUnderTest::StopServer() {
   server_.Stop();
 }
 
-double ProgramUnderTest::RunningCpuSeconds() const {
-  if (pid_ <= 0) return -1;
-  const std::string text = ReadFileText("/proc/" + std::to_string(pid_) + "/stat");
+double ProgramUnderTest::RunningCpuSeconds() const { return pid_ > 0 ? ProcessCpuSeconds(pid_) : -1; }
+
+double ProcessCpuSeconds(pid_t pid) {
+  const std::string text = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
   // Fields after the command's closing parenthesis; utime and stime are the
   // 12th and 13th of them.
   const size_t close = text.rfind(')');

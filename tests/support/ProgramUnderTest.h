@@ -117,5 +117,9 @@ class ProgramUnderTest {
   double cpuSeconds_ = 0;
 };
 
+// Processor time of a running process, all its threads, in seconds; -1 when
+// it cannot be read.
+double ProcessCpuSeconds(pid_t pid);
+
 // The program under test, as built.
 const char* ProgramPath();
