@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "scene/KaleidoscopeScene.h"
@@ -136,14 +138,33 @@ void ShowContent(int index) {
   drawnContent = index;
 }
 
+// The name SaveSnapshot gave its last file: the counter holds its number.
+std::string LastSnapshotName() {
+  return "snap_" + std::to_string(kWidth) + "_x_" + std::to_string(kHeight) + "_" +
+         std::to_string(snapshotCounter) + ".png";
+}
+
+// Each file written is measured and removed outside the timing, so every
+// repetition finds its name free and writes one file, as a first snapshot
+// does.
 void BM_SaveSnapshot(benchmark::State& state, int content) {
   ShowContent(content);
+  std::uintmax_t bytes = 0;
   for (auto _ : state) {
-    snapshotCounter = 0;
     SaveSnapshot(scene);
+    state.PauseTiming();
+    const std::string name = LastSnapshotName();
+    std::error_code error;
+    bytes = std::filesystem::file_size(name, error);
+    const bool written = !error;
+    std::filesystem::remove(name, error);
+    state.ResumeTiming();
+    if (!written) {
+      state.SkipWithError(("no snapshot written as " + name).c_str());
+      break;
+    }
   }
-  if (!std::filesystem::exists("snap_1920_x_1080_1.png")) state.SkipWithError("no snapshot written");
-  state.counters["file_bytes"] = double(std::filesystem::file_size("snap_1920_x_1080_1.png"));
+  state.counters["file_bytes"] = double(bytes);
 }
 
 // The part of the snapshot that libpng alone doesn't do: a fresh buffer and
