@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The real program measured from outside, beside its peers, each in a private
 # Xvfb of the same size:
-# - frames per second and processor use of the program (with a fixed
-#   calendar time, seed 232, so the same picture every run) and of Debian's
-#   gleidescope hack (bench/FrameRate);
+# - frames per second and processor use of the program over 22 seeds (a
+#   fixed calendar time for each, so the same picture every run: every 13th
+#   seed from 0, and 93 and 232, the seed of the frame benchmarks), as a
+#   distribution with its dearest seed, and of Debian's gleidescope hack over
+#   5 runs (bench/FrameRate);
 # - start-up phase by phase, beside a bare GLX window and a bare window that
 #   draws one textured quad (bench/StartupFigures with its preloaded tracer).
 #   bench/program-figures.sh [BUILD_DIR] [SECONDS] [RUNS] [WIDTHxHEIGHT]
+# ZINTARA_BENCH_CPUS (a taskset list such as 13,14) pins the measured
+# programs, their X servers and everything they start to those cores, so that
+# a shared machine's other work takes less of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -21,7 +26,11 @@ mkdir -p "$build"
   cat "$build/figures-build.log"
   exit 1
 }
-"$build/bench/FrameRate" "$size" "$seconds" --calendar 1000 -- "$build/zintara"
-"$build/bench/FrameRate" "$size" "$seconds" -- /usr/libexec/xscreensaver/gleidescope --root
+# The seed is the calendar time modulo 256; 1000 gives 232.
+calendars=$(seq -s, 0 13 247),93,1000
+pin=()
+[ -z "${ZINTARA_BENCH_CPUS:-}" ] || pin=(taskset -c "$ZINTARA_BENCH_CPUS")
+"${pin[@]}" "$build/bench/FrameRate" "$size" "$seconds" --calendar "$calendars" -- "$build/zintara"
+"${pin[@]}" "$build/bench/FrameRate" "$size" "$seconds" --runs 5 -- /usr/libexec/xscreensaver/gleidescope --root
 echo
-"$build/bench/StartupFigures" "$runs" "$size"
+"${pin[@]}" "$build/bench/StartupFigures" "$runs" "$size"
