@@ -1,7 +1,7 @@
 # What `cmake --install` puts where. On Linux, with GNUInstallDirs: the
 # program, the XScreenSaver hack (a link to the program, where Debian keeps
-# hacks), the hack's settings file, the man page, the desktop entry, the icons
-# and the papers. On Windows: the screen saver with its papers side by side,
+# hacks), the hack's settings file, the man page, the desktop entries (the
+# program's, and the screen-saver hosts'), the icons and the papers. On Windows: the screen saver with its papers side by side,
 # the contents of the zip.
 # Folders the install makes are 755 whatever the umask, as packages want them.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
@@ -30,6 +30,16 @@ install(FILES resources/zintara.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreen
 # The Debian package carries the page compressed instead (cmake/Packaging.cmake).
 install(FILES resources/zintara.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
 install(FILES resources/zintara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The screen-saver hosts of the MATE line list the entries of
+# applications/screensavers and run the program that Exec= names, which must
+# be the hack under this install's prefix: cmake/InstallSaverEntry.cmake
+# writes the entry as it installs it.
+install(CODE "set(zintaraSaverTemplate ${PROJECT_SOURCE_DIR}/resources/zintara-screensaver.desktop.in)
+set(zintaraSaverWork ${PROJECT_BINARY_DIR}/screensavers)
+set(zintaraHackDir ${zintaraHackDir})
+set(zintaraEntryDir ${CMAKE_INSTALL_DATADIR}/applications/screensavers)")
+install(SCRIPT cmake/InstallSaverEntry.cmake)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES resources/icons/zintara-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zintara.png)

@@ -6,7 +6,7 @@
 #                                              one that PROGRAM's --help lists
 #   check-files.sh man FILE.6 PROGRAM          the man page renders without a warning, with every
 #                                              section and every option of PROGRAM's --help
-#   check-files.sh desktop FILE                the desktop entry validates
+#   check-files.sh desktop FILE                the desktop entry validates without a warning
 set -euo pipefail
 kind=$1
 file=$2
@@ -60,7 +60,8 @@ case "$kind" in
     ;;
   desktop)
     desktop-file-validate "$file" > "$out" 2>&1 || fail "invalid: $(cat "$out")"
-    [ ! -s "$out" ] || fail "desktop-file-validate warns: $(cat "$out")"
+    # Hints pass: a screen-saver entry's only category, Screensaver, is not a main one.
+    ! grep -v ': hint: ' "$out" | grep -q . || fail "desktop-file-validate warns: $(cat "$out")"
     ;;
   *)
     echo "unknown kind: $kind" >&2

@@ -2,7 +2,8 @@
 # cmake --install of BUILD_DIR installs exactly the files of EXPECTED (paths
 # under the prefix; a link as "PATH -> TARGET"), and nothing else: once into a
 # prefix of its own, once staged with DESTDIR under /usr as a packager does.
-# The program is executable, and the hack link leads to it inside the tree.
+# The program is executable, the hack link leads to it inside the tree, and
+# the screen-saver hosts' desktop entry validates and names that hack.
 #   check-install.sh BUILD_DIR EXPECTED
 set -euo pipefail
 build=$1
@@ -17,8 +18,9 @@ listing() {
   done)
 }
 
+# check_tree WHAT TREE PREFIX: TREE holds the install made for PREFIX.
 check_tree() {
-  local what=$1 tree=$2
+  local what=$1 tree=$2 prefix=$3
   if ! diff -u "$expected" <(listing "$tree") > "$work/diff"; then
     echo "FAIL: $what: installed files differ from $expected (- expected, + installed):"
     cat "$work/diff"
@@ -32,6 +34,14 @@ check_tree() {
     echo "FAIL: $what: the hack does not lead to the installed program"
     failures=1
   fi
+  # The screen-saver hosts run what the entry names: the hack of this tree's prefix.
+  local entry=$tree/share/applications/screensavers/zintara.desktop
+  if [ -f "$entry" ]; then
+    bash "$(dirname "$0")/check-files.sh" desktop "$entry" || failures=1
+    for line in "Exec=$prefix/libexec/xscreensaver/zintara --root" "TryExec=$prefix/libexec/xscreensaver/zintara"; do
+      grep -qxF "$line" "$entry" || { echo "FAIL: $what: the screen-saver entry has no line $line"; failures=1; }
+    done
+  fi
   if find "$tree" -mindepth 1 ! -type l \( ! -perm -u+w -o -perm /o+w \) | grep -q .; then
     echo "FAIL: $what: files that their owner cannot write or that anyone can:"
     find "$tree" -mindepth 1 ! -type l \( ! -perm -u+w -o -perm /o+w \)
@@ -42,7 +52,7 @@ check_tree() {
 # A umask that leaves group write on: the install must still give 755 and 644.
 umask 002
 cmake --install "$build" --prefix "$work/prefix" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-check_tree "--prefix" "$work/prefix"
+check_tree "--prefix" "$work/prefix" "$work/prefix"
 
 DESTDIR=$work/stage cmake --install "$build" --prefix /usr > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 if [ -n "$(find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr)" ]; then
@@ -50,5 +60,5 @@ if [ -n "$(find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr)" ]; then
   find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr
   failures=1
 fi
-check_tree "DESTDIR with --prefix /usr" "$work/stage/usr"
+check_tree "DESTDIR with --prefix /usr" "$work/stage/usr" /usr
 exit $failures

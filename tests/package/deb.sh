@@ -4,7 +4,8 @@
 #   deb.sh contents OUT_DIR EXPECTED VERSION
 #                                         its files and their modes, and its control fields: the
 #                                         version, this machine's architecture, and dependencies
-#                                         that cover every library the program loads
+#                                         that cover every library the program loads; the screen-saver
+#                                         entry runs the hack in /usr
 #   deb.sh lintian OUT_DIR                lintian reports no error and no warning
 #   deb.sh install OUT_DIR                dpkg installs it into the scratch root OUT_DIR/root, removes
 #                                         it leaving nothing behind, and installs it again; its
@@ -60,8 +61,11 @@ case "$mode" in
     [ -n "$(field Maintainer)" ] || fail "no Maintainer"
     [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"
 
-    # Each library the packaged program loads must come from a package it depends on.
     dpkg-deb -x "$package" "$work/root"
+    # The screen-saver hosts of the MATE line run only hacks from the folders they know.
+    entry=$work/root/usr/share/applications/screensavers/zintara.desktop
+    grep -qxF "Exec=/usr/libexec/xscreensaver/zintara --root" "$entry" || fail "$entry does not run the hack in /usr/libexec"
+    # Each library the packaged program loads must come from a package it depends on.
     depends=$(field Depends)
     echo "Depends: $depends"
     tr ',|' '\n\n' <<< "$depends" | awk '{ print $1 }' | grep . > "$work/depended"
