@@ -7,6 +7,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "app/Application.h"
@@ -26,9 +27,21 @@ double ProcessCpuSeconds() {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+// Frames the pump has rendered since the test's start, published from the
+// pump's own thread each time the frame clock reads the counter (once a
+// frame), for the thread that closes the window once there are enough.
+std::atomic<int> framesSeen{0};
+const KaleidoscopeScene* countedScene = nullptr;
+int countedFrom = 0;
+
 // The clock stands at the scene's start, so framesSinceFps counts every
 // frame rendered.
-int64_t StandingCounter() { return frameClock.baseCounter; }
+int64_t StandingCounter() {
+  if (countedScene) framesSeen = countedScene->framesSinceFps - countedFrom;
+  return frameClock.baseCounter;
+}
+
+bool SeveralFramesSeen() { return framesSeen > 2; }
 
 class MessagePumpTest : public ShellFixture {
  protected:
@@ -37,8 +50,12 @@ class MessagePumpTest : public ShellFixture {
     StartWindowedPass();
     platform::SetPerformanceCounterForTest(StandingCounter, frameClock.frequency);
     framesBefore = window.scene->framesSinceFps;
+    framesSeen = 0;
+    countedFrom = framesBefore;
+    countedScene = window.scene;
   }
   void TearDown() override {
+    countedScene = nullptr;
     platform::SetPerformanceCounterForTest(nullptr, 0);
     ShellFixture::TearDown();
   }
@@ -75,7 +92,7 @@ TEST_F(MessagePumpTest, MessagesOfOtherWindowsStayQueued) {
 }
 
 TEST_F(MessagePumpTest, AnActiveWindowRendersFramesUntilItIsClosed) {
-  std::thread closer = CloseFromAnotherClientLater(Native(), 400);
+  std::thread closer = CloseFromAnotherClientWhen(Native(), SeveralFramesSeen);
   RunMessagePump(window, application.message);
   closer.join();
   EXPECT_GT(FramesRendered(), 2);
@@ -102,7 +119,7 @@ TEST_F(MessagePumpTest, AMinimisedWindowBlocksWithoutRenderingOrSpinning) {
 TEST_F(MessagePumpTest, RestoringAMinimisedWindowResumesFrames) {
   WindowProc(window.hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
   PostMessage(window.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 400));
-  std::thread closer = CloseFromAnotherClientLater(Native(), 400);
+  std::thread closer = CloseFromAnotherClientWhen(Native(), SeveralFramesSeen);
   RunMessagePump(window, application.message);
   closer.join();
   EXPECT_EQ(window.active, 1);

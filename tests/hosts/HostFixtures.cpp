@@ -35,7 +35,7 @@ bool ScreenSaverComesOn(Display* display) {
   XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
   XForceScreenSaver(display, ScreenSaverReset);
   XSync(display, False);
-  return WaitUntil(2500, [&] { return ScreenSaverState(display) == ScreenSaverOn; });
+  return WaitUntil(15000, [&] { return ScreenSaverState(display) == ScreenSaverOn; });
 }
 
 std::vector<std::string> DpmsStandInEnvironment(const std::string& logPath) {

@@ -59,7 +59,7 @@ void ExpectFillsHost(HostedRun& run, int width, int height) {
   Display* display = run.program.display();
   const ProgramUnderTest::Geometry host = run.program.GeometryOf(run.host);
   // The picture follows within a frame or two of the new size.
-  const bool follows = WaitUntil(5000, [&] {
+  const bool follows = WaitUntil(20000, [&] {
     const ProgramUnderTest::Geometry child = run.program.GeometryOf(run.child);
     if (child.x != host.x || child.y != host.y || child.width != width || child.height != height)
       return false;
@@ -138,7 +138,7 @@ TEST(HostWindowKeys, F1StaysInTheHostAndEscapeEnds) {
   run.program.PressKey(XK_Escape);
   ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(run.program.exitCode(), 0);
-  EXPECT_TRUE(WaitUntil(1000, [&] { return MappedChildren(display, run.host).empty(); }));
+  EXPECT_TRUE(WaitUntil(10000, [&] { return MappedChildren(display, run.host).empty(); }));
 }
 
 // -root draws on the root window, or inside the virtual root that a

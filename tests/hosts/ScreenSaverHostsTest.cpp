@@ -31,7 +31,10 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-constexpr int kPictureTimeoutMs = 20000;
+// Generous: on two busy cores a host's start and the program's first frame
+// took more than 20 s.
+constexpr int kSaverStartTimeoutMs = 60000;
+constexpr int kPictureTimeoutMs = 60000;
 constexpr int kEndTimeoutMs = 10000;
 // The daemon launches no hack as root; as root the tests run it as this
 // system user, made on first use.
@@ -135,6 +138,21 @@ class ScreenSaverHost : public testing::Test {
     ASSERT_EQ(chown(home_.c_str(), account_.uid, account_.gid), 0);
     record_ = home_ + "/saver";
     log_ = home_ + "/host.log";
+    ASSERT_NO_FATAL_FAILURE(StageSaver());
+  }
+
+  // The saver user may not enter the folders of this build (a clone under
+  // /root, say), so what it runs is copied into the home it owns.
+  void StageSaver() {
+    const std::string bin = home_ + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    recorder_ = bin + "/saver-recorder.sh";
+    program_ = bin + "/zintara";
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::copy_file(ZINTARA_SAVER_RECORDER, recorder_, error)) << error.message();
+    ASSERT_TRUE(std::filesystem::copy_file(ProgramPath(), program_, error)) << error.message();
+    ASSERT_EQ(chmod(recorder_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
   }
 
   void TearDown() override {
@@ -148,7 +166,7 @@ class ScreenSaverHost : public testing::Test {
 
   // The saver's command line for a host: the recorder, then the program.
   std::vector<std::string> SaverCommand(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> command = {"/bin/sh", ZINTARA_SAVER_RECORDER, record_, ProgramPath()};
+    std::vector<std::string> command = {"/bin/sh", recorder_, record_, program_};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
   }
@@ -158,9 +176,13 @@ class ScreenSaverHost : public testing::Test {
     ASSERT_EQ(chown(path.c_str(), account_.uid, account_.gid), 0);
   }
 
-  // Waits for the kaleidoscope on the screen: many colours, a disc in the
-  // middle, and the symmetry of its wedges.
+  // Waits for the host to start the saver (the recorder opens its standard
+  // error first), then for the kaleidoscope on the screen: many colours, a
+  // disc in the middle, and the symmetry of its wedges.
   void ExpectKaleidoscopeOnScreen() {
+    ASSERT_TRUE(WaitUntil(kSaverStartTimeoutMs, [&] { return std::filesystem::exists(record_ + ".stderr"); }))
+        << "the host started no saver\n"
+        << HostLog();
     Display* display = server_.display();
     HostPicture picture;
     const bool shown = WaitUntil(kPictureTimeoutMs, [&] {
@@ -194,6 +216,8 @@ class ScreenSaverHost : public testing::Test {
   std::string home_;
   std::string record_;
   std::string log_;
+  std::string recorder_;
+  std::string program_;
 };
 
 TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {

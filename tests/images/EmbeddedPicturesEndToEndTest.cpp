@@ -48,7 +48,7 @@ TEST(EmbeddedPicturesEndToEnd, AFreshStartShowsThePhotoSprites) {
   // Within a few frames the sprites cover a good part of the screen in
   // thousands of colours; a program without its pictures shows one colour.
   ScreenStats stats = {0, 0};
-  WaitUntil(10000, [&] {
+  WaitUntil(30000, [&] {
     stats = Measure(ScreenRgb(program.display(), kWidth, kHeight));
     return stats.litShare >= 0.05 && stats.colourCount >= 1000;
   });

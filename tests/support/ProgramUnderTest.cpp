@@ -55,6 +55,14 @@ void CollectWindows(Display* display, Window parent, long pid, int depth, std::v
   }
 }
 
+bool HasProperty(Display* display, Window window, Atom property) {
+  int count = 0;
+  Atom* properties = XListProperties(display, window, &count);
+  const bool found = properties && std::find(properties, properties + count, property) != properties + count;
+  if (properties) XFree(properties);
+  return found;
+}
+
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
@@ -153,23 +161,34 @@ bool ProgramUnderTest::StartWindowManager(const std::string& program, const std:
     execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Ready once it names its check window on the root, as EWMH managers do.
-  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < deadline) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                       count == 1;
-    if (data) XFree(data);
-    if (found) return true;
+  // Ready once it has managed a window of ours. Naming its check window on
+  // the root is not enough: a map request that reaches it before its own
+  // start is over is dropped, and that window is never shown. So a probe is
+  // mapped, again each second while nothing marks it as managed.
+  const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+  XStoreName(display_, probe, "window manager probe");
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const Atom frameExtents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  auto nextMap = Clock::now();
+  bool managed = false;
+  bool ended = false;
+  while (!managed && !ended && Clock::now() < deadline) {
+    if (Clock::now() >= nextMap) {
+      XMapWindow(display_, probe);
+      nextMap = Clock::now() + std::chrono::seconds(1);
+    }
     Pause();
+    XSync(display_, False);
+    managed = HasProperty(display_, probe, wmState) || HasProperty(display_, probe, frameExtents);
+    ended = waitpid(windowManagerPid_, nullptr, WNOHANG) == windowManagerPid_;
   }
-  std::fprintf(stderr, "the window manager %s did not start\n", program.c_str());
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  if (ended) windowManagerPid_ = -1;
+  if (managed) return true;
+  std::fprintf(stderr, "the window manager %s %s\n", program.c_str(),
+               ended ? "ended during its start" : "managed no window within 30 s");
   return false;
 }
 

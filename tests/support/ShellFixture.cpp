@@ -19,6 +19,7 @@
 #include "app/Application.h"
 #include "platform/x11/TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XClient.h"
 
 std::vector<ShellFixture::DefWindowProcCall> ShellFixture::defWindowProcCalls;
@@ -100,13 +101,28 @@ int ShellFixture::CursorCount() {
   return ShowCursor(FALSE);
 }
 
+namespace {
+
+void CloseFromAnotherClient(unsigned long native) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  SendWindowManagerClose(display, native);
+  XCloseDisplay(display);
+}
+
+}  // namespace
+
 std::thread CloseFromAnotherClientLater(unsigned long native, int delayMs) {
   return std::thread([native, delayMs] {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    SendWindowManagerClose(display, native);
-    XCloseDisplay(display);
+    CloseFromAnotherClient(native);
+  });
+}
+
+std::thread CloseFromAnotherClientWhen(unsigned long native, std::function<bool()> ready, int timeoutMs) {
+  return std::thread([native, ready = std::move(ready), timeoutMs] {
+    WaitUntil(timeoutMs, ready);
+    CloseFromAnotherClient(native);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,10 @@ class ShellFixture : public testing::Test {
 // Sends the X window manager's close to `native` from another connection
 // after `delayMs`, so that a blocked pump wakes up.
 std::thread CloseFromAnotherClientLater(unsigned long native, int delayMs);
+// The same once `ready` holds, or after `timeoutMs` when it never does, so
+// that the pump ends either way and the test can say what it missed.
+std::thread CloseFromAnotherClientWhen(unsigned long native, std::function<bool()> ready,
+                                       int timeoutMs = 60000);
 
 // Waits for a message box titled "Error" and presses Return in it through
 // XTest; `seen` tells whether one came.
