@@ -21,12 +21,12 @@ done
 bash tools/install-deps.sh tools/packages.txt tools/test-packages.txt
 
 echo "== plain build and tests (build/)"
-bash tools/build.sh build -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=ON
+bash tools/build.sh build -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=ON -DZINTARA_WERROR=ON
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [ "$sanitize" = 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests (build-sanitize/)"
-  bash tools/build.sh build-sanitize -DZINTARA_SANITIZE=ON -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=OFF
+  bash tools/build.sh build-sanitize -DZINTARA_SANITIZE=ON -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=OFF -DZINTARA_WERROR=ON
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizer/ubsan.supp"

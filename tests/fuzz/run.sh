@@ -18,7 +18,7 @@ jobs=$(nproc 2> /dev/null || echo 2)
 [ "$jobs" -le 6 ] || jobs=6
 
 mkdir -p "$build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINTARA_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINTARA_FUZZ=ON -DZINTARA_WERROR=ON \
   -DZINTARA_BENCHMARKS=OFF > "$build/configure.log" 2>&1 || {
   cat "$build/configure.log"
   exit 1

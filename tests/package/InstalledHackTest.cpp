@@ -10,7 +10,6 @@
 
 #include <signal.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,9 +27,15 @@ const std::string kRoot = ZINTARA_DEB_ROOT;
 std::vector<std::string> SettingsArguments(const std::string& path) {
   const std::string xml = ReadFileText(path);
   std::vector<std::string> arguments;
-  const std::regex command(R"re(<command\s+arg="([^"]*)")re");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), command); it != std::sregex_iterator(); ++it) {
-    std::istringstream words((*it)[1].str());
+  const std::string element = "<command", attribute = "arg=\"";
+  for (size_t at = xml.find(element); at != std::string::npos; at = xml.find(element, at + 1)) {
+    size_t value = xml.find_first_not_of(" \t\r\n", at + element.size());
+    if (value == std::string::npos) break;
+    if (value == at + element.size() || xml.compare(value, attribute.size(), attribute) != 0) continue;
+    value += attribute.size();
+    const size_t end = xml.find('"', value);
+    if (end == std::string::npos) break;
+    std::istringstream words(xml.substr(value, end - value));
     for (std::string word; words >> word;) arguments.push_back(word);
   }
   return arguments;
