@@ -11,13 +11,9 @@ peer=/usr/libexec/xscreensaver/gleidescope
 [ -x "$build/zintara" ] || { echo "no $build/zintara: build first" >&2; exit 1; }
 [ -x "$peer" ] || { echo "no $peer: install xscreensaver-gl" >&2; exit 1; }
 
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+. "$root/tools/xvfb.sh"
+trap stopXvfb EXIT
+startXvfb 1024x768 || exit 1
 
 # Milliseconds from the signal until the program has been reaped.
 time_end() {

@@ -19,33 +19,18 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$program"
 fi
 
+. tools/xvfb.sh
 work=$(mktemp -d)
-xvfbPid=""
 programPid=""
 cleanup() {
   if [ -n "$programPid" ] && kill -0 "$programPid" 2>/dev/null; then kill "$programPid" 2>/dev/null || true; fi
-  if [ -n "$xvfbPid" ]; then
-    kill "$xvfbPid" 2>/dev/null || true
-    wait "$xvfbPid" 2>/dev/null || true
-  fi
+  stopXvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 echo "No usable display: starting a private Xvfb."
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfbPid=$!
-for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.1
-done
-number=$(head -n 1 "$work/display" 2>/dev/null || true)
-if [ -z "$number" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$number"
+startXvfb 1024x768 -noreset || exit 1
 
 mkdir "$work/run"
 (cd "$work/run" && exec "$program") 2>"$work/program.log" &

@@ -7,15 +7,13 @@ export WINEPREFIX=$(realpath -m "$WINEPREFIX")
 work=$(realpath -m "$work")
 # No mono or gecko installers while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-xvfbPid=""
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 # Ends what is left of this prefix's Wine session (its desktop process), then
 # the X server.
 stopWineSession() {
-  if [ -n "$xvfbPid" ]; then
-    wineserver -k 2> /dev/null || true
-    kill "$xvfbPid" 2> /dev/null || true
-  fi
+  if [ -n "$xvfbPid" ]; then wineserver -k 2> /dev/null || true; fi
+  stopXvfb
 }
 
 # Retries a command every 0.1 s for up to $1 seconds.
@@ -31,10 +29,7 @@ waitFor() {
 
 # startWineSession WIDTH HEIGHT: the X server on a free display, then the prefix.
 startWineSession() {
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-  xvfbPid=$!
-  waitFor 10 grep -q '^[0-9]*$' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -n 1 "$work/display")
+  startXvfb "$1x$2" -noreset 2> "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   [ -f "$WINEPREFIX/.zintara-ready" ] && return 0
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"

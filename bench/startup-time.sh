@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time of the saver, measured the same way for the Windows program
 # under Wine and for the Linux program:
-#   tools/win32/startup-time.sh RUNS COMMAND [ARGS...]
+#   bench/startup-time.sh RUNS COMMAND [ARGS...]
 # Each run starts COMMAND in a private 1024x768 Xvfb and takes the time until
 # its window named "Zintara" is viewable, and until the snapshot asked for
 # with P at that moment is complete on disk (the first frame read back).
@@ -11,21 +11,18 @@
 set -euo pipefail
 runs=$1
 shift
+. "$(dirname "$0")/../tools/xvfb.sh"
 work=$(mktemp -d)
-xvfbPid=""
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2> /dev/null || true; fi
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2> /dev/null || true; fi
-  if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi
+  stopXvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
-xvfbPid=$!
-while ! grep -q '^[0-9]*$' "$work/display" 2> /dev/null; do sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display")
+startXvfb 1024x768 -noreset || exit 1
 
 now() { date +%s.%N; }
 # Polls every 10 ms; a run that takes a minute is a failure.

@@ -1,0 +1,58 @@
+# Sourced by the scripts that need a private X server:
+#   . tools/xvfb.sh
+#   startXvfb WIDTHxHEIGHT [XVFB_OPTIONS...] || exit 1
+#   ...
+#   stopXvfb
+# startXvfb starts Xvfb on a free display and exports DISPLAY once the server
+# accepts clients; Xvfb itself picks the display and writes its number to a
+# descriptor (-displayfd) when it is ready, so two scripts starting at once
+# cannot take the same number. It gives up after XVFB_START_SECONDS (10) or
+# as soon as the server ends, with the server's messages on standard error.
+# stopXvfb ends that server by its process id (xvfbPid) and waits for it.
+
+xvfbPid=""
+xvfbDir=""
+
+startXvfb() {
+  local size=$1
+  shift
+  xvfbDir=$(mktemp -d)
+  mkfifo "$xvfbDir/display"
+  # Opened for reading and writing, the pipe does not block here; Xvfb
+  # inherits it and writes the display number into it.
+  local fd
+  exec {fd}<> "$xvfbDir/display"
+  Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp "$@" > "$xvfbDir/xvfb.log" 2>&1 &
+  xvfbPid=$!
+  local number="" deadline=$((SECONDS + ${XVFB_START_SECONDS:-10}))
+  while ! read -r -t 0.1 -u "$fd" number; do
+    if ! kill -0 "$xvfbPid" 2> /dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      exec {fd}>&-
+      echo "Xvfb did not start:" >&2
+      tail -n 20 "$xvfbDir/xvfb.log" >&2
+      stopXvfb
+      return 1
+    fi
+  done
+  # Closed, so that the programs started later do not inherit it.
+  exec {fd}>&-
+  export DISPLAY=":$number"
+}
+
+stopXvfb() {
+  if [ -n "$xvfbPid" ]; then
+    kill "$xvfbPid" 2> /dev/null || true
+    local tenths=50
+    while kill -0 "$xvfbPid" 2> /dev/null && [ "$tenths" -gt 0 ]; do
+      sleep 0.1
+      tenths=$((tenths - 1))
+    done
+    kill -KILL "$xvfbPid" 2> /dev/null || true
+    wait "$xvfbPid" 2> /dev/null || true
+    xvfbPid=""
+  fi
+  if [ -n "$xvfbDir" ]; then
+    rm -rf "$xvfbDir"
+    xvfbDir=""
+  fi
+}
