@@ -6,7 +6,10 @@
 #                                         version, this machine's architecture, and dependencies
 #                                         that cover every library the program loads; the screen-saver
 #                                         entry runs the hack in /usr
-#   deb.sh lintian OUT_DIR                lintian reports no error and no warning
+#   deb.sh lintian OUT_DIR [hardened]     lintian reports no error and no warning; for a hardened
+#                                         build, none of its hardening notes either
+#   deb.sh hardening OUT_DIR              hardening-check passes on the packaged program (all but
+#                                         control-flow protection, see tests/install)
 #   deb.sh install OUT_DIR                dpkg installs it into the scratch root OUT_DIR/root, removes
 #                                         it leaving nothing behind, and installs it again; its
 #                                         dependencies are this machine's, which that root's
@@ -91,9 +94,21 @@ case "$mode" in
   lintian)
     out=$2
     package=$(deb "$out")
-    report=$(lintian --allow-root --fail-on none "$package" 2>&1)
+    report=$(lintian --allow-root --display-info --fail-on none "$package" 2>&1)
     echo "$report"
     ! grep -Eq '^[EW]: ' <<< "$report" || fail "lintian reports errors or warnings"
+    if [ "${3:-}" = hardened ]; then
+      ! grep -Eq ' hardening-no-' <<< "$report" || fail "lintian finds the program not hardened"
+    fi
+    ;;
+
+  hardening)
+    out=$2
+    package=$(deb "$out")
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    dpkg-deb -x "$package" "$work"
+    hardening-check --nocfprotection "$work/usr/bin/zintara"
     ;;
 
   install)
