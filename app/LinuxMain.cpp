@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/Application.h"
@@ -19,6 +20,13 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kNoServerStatus = 1;
+constexpr int kWriteErrorStatus = 1;
+
+const char kLicence[] =
+    "License MIT: the LICENSE file that comes with the program. The photos keep\n"
+    "their own licences, listed in CREDITS.md.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Opens /dev/null on each of the standard descriptors 0, 1 and 2 that the
 // program was started without. Left closed, the next descriptor opened (the
@@ -34,6 +42,16 @@ void OpenClosedStandardStreams() {
       close(opened);
     }
   }
+}
+
+// Writes `text` to standard output and closes it, so that a write that
+// fails late (a full disk, a file system that reports on close) still
+// counts: the status is 0, or 1 after a message.
+int PrintAndClose(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0) return 0;
+  std::fprintf(stderr, "zintara: write error: %s\n", std::strerror(errno));
+  return kWriteErrorStatus;
 }
 
 // 0 when the window is in use; otherwise the exit status, after a message.
@@ -62,13 +80,13 @@ int main(int argc, char** argv) {
   const LinuxOptions options = ParseLinuxOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   switch (options.action) {
     case LinuxOptions::Action::kHelp:
-      std::fputs(kLinuxUsage, stdout);
-      return 0;
+      return PrintAndClose(kLinuxUsage);
     case LinuxOptions::Action::kVersion:
-      std::printf("zintara %s\n", ZINTARA_VERSION);
-      return 0;
+      return PrintAndClose(std::string("zintara ") + ZINTARA_VERSION + "\nCopyright (c) " +
+                           ZINTARA_RELEASE_YEAR + " The Zintara developers.\n" + kLicence);
     case LinuxOptions::Action::kUsageError:
-      std::fprintf(stderr, "zintara: %s\n%s", options.error.c_str(), kLinuxUsage);
+      std::fprintf(stderr, "zintara: %s\nTry 'zintara --help' for more information.\n",
+                   options.error.c_str());
       return kUsageStatus;
     case LinuxOptions::Action::kRun:
       break;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kExitTimeoutMs = 10000;
 const char kUsageStart[] = "Usage: zintara ";
+const char kTryHelp[] = "Try 'zintara --help' for more information.\n";
+const char kVersionStart[] = "zintara " ZINTARA_VERSION "\nCopyright (c) " ZINTARA_RELEASE_YEAR
+                             " The Zintara developers.\nLicense MIT: ";
+const char kFullDevice[] = "/dev/full";
 
 struct OptionCase {
   const char* name;
@@ -25,8 +29,11 @@ struct OptionCase {
   // The standard output in full, or its start when `outputIsStart`.
   std::string output;
   bool outputIsStart;
-  // The first line of standard error; a usage follows it on status 2.
+  // The first line of standard error; on a wrong command line the hint at
+  // --help follows it.
   std::string errorLine;
+  // The standard output the program starts with; empty: a file of the test's.
+  std::string standardOutput = "";
 };
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -42,6 +49,7 @@ TEST_P(CommandLine, PrintsAndEndsWithItsStatus) {
   ProgramUnderTest::Options options;
   options.width = 320;
   options.height = 240;
+  options.standardOutput = option.standardOutput;
   ASSERT_TRUE(program.StartServer(options));
   ASSERT_TRUE(program.StartProgram(option.arguments, option.environment));
   ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program started instead of ending";
@@ -56,9 +64,11 @@ TEST_P(CommandLine, PrintsAndEndsWithItsStatus) {
   }
   const std::string error = program.StandardError();
   EXPECT_EQ(FirstLine(error), option.errorLine);
+  const std::string afterFirstLine = error.substr(error.find('\n') + 1);
   if (option.status == 2 && option.errorLine.find("no window") == std::string::npos) {
-    const std::string afterFirstLine = error.substr(error.find('\n') + 1);
-    EXPECT_EQ(afterFirstLine.substr(0, sizeof kUsageStart - 1), kUsageStart) << error;
+    EXPECT_EQ(afterFirstLine, kTryHelp) << error;
+  } else if (!error.empty()) {
+    EXPECT_EQ(afterFirstLine, "") << "more than one line: " << error;
   }
   // No window of its own and none inside anyone's.
   EXPECT_TRUE(MappedChildren(program.display(), DefaultRootWindow(program.display())).empty());
@@ -70,7 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     testing::Values(
         OptionCase{"Help", {"--help"}, {}, 0, kUsageStart, true, ""},
-        OptionCase{"Version", {"--version"}, {}, 0, "zintara " ZINTARA_VERSION "\n", false, ""},
+        OptionCase{"Version", {"--version"}, {}, 0, kVersionStart, true, ""},
+        OptionCase{"HelpToAFullDevice",
+                   {"--help"},
+                   {},
+                   1,
+                   "",
+                   false,
+                   "zintara: write error: No space left on device",
+                   kFullDevice},
+        OptionCase{"VersionToAFullDevice",
+                   {"--version"},
+                   {},
+                   1,
+                   "",
+                   false,
+                   "zintara: write error: No space left on device",
+                   kFullDevice},
         OptionCase{"HelpGoesBeforeAHost",
                    {"--help", "--root"},
                    {"XSCREENSAVER_WINDOW=0x400001"},

@@ -129,7 +129,8 @@ bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
     }
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     const int errorFile = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int outputFile = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string& outputPath = options_.standardOutput.empty() ? stdoutPath_ : options_.standardOutput;
+    const int outputFile = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int nullFile = open("/dev/null", O_RDWR);
     dup2(nullFile, STDIN_FILENO);
     dup2(outputFile, STDOUT_FILENO);

@@ -24,6 +24,9 @@ class ProgramUnderTest {
     std::string display;
     // A window manager to run first (a program on PATH), or none.
     std::string windowManager;
+    // A file to open as the program's standard output (such as /dev/full)
+    // instead of the one StandardOutput() reads.
+    std::string standardOutput;
     // Standard descriptors (0, 1, 2) the program starts with closed.
     std::vector<int> closedStreams;
     // The largest file the program may write, in bytes (RLIMIT_FSIZE, with
