@@ -28,7 +28,7 @@ install(FILES ${PROJECT_BINARY_DIR}/hack/zintara DESTINATION ${zintaraHackDir})
 
 install(FILES resources/zintara.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The Debian package carries the page compressed instead (cmake/Packaging.cmake).
-install(FILES resources/zintara.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
+install(FILES ${ZINTARA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
 install(FILES resources/zintara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The screen-saver hosts of the MATE line list the entries of

@@ -40,15 +40,20 @@ drawing in the window that the host hands it.")
 # What Debian asks of every package beyond the install rules: the copyright
 # file and the changelog, compressed like the man page.
 set(zintaraDebian ${PROJECT_BINARY_DIR}/debian)
+# The entry's date is the release date's, at midnight UTC.
+execute_process(COMMAND date -u -R -d "${ZINTARA_RELEASE_DATE} 00:00 UTC" OUTPUT_VARIABLE ZINTARA_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "date could not read the release date ${ZINTARA_RELEASE_DATE}")
+endif()
 configure_file(resources/debian/changelog.in ${zintaraDebian}/changelog @ONLY)
-foreach(file ${zintaraDebian}/changelog ${PROJECT_SOURCE_DIR}/resources/zintara.6)
+foreach(file ${zintaraDebian}/changelog ${ZINTARA_MAN_PAGE})
   get_filename_component(name ${file} NAME)
   execute_process(COMMAND gzip -9nc ${file} OUTPUT_FILE ${zintaraDebian}/${name}.gz RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gzip ${file} failed")
   endif()
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/zintara.6)
 install(FILES resources/debian/copyright ${zintaraDebian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${zintaraDebian}/zintara.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian EXCLUDE_FROM_ALL)

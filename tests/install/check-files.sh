@@ -5,7 +5,8 @@
 #                                              name, a description, and only window options, each
 #                                              one that PROGRAM's --help lists
 #   check-files.sh man FILE.6 PROGRAM          the man page renders without a warning, with every
-#                                              section and every option of PROGRAM's --help
+#                                              section and every option of PROGRAM's --help, and
+#                                              its header has PROGRAM's --version
 #   check-files.sh desktop FILE                the desktop entry validates without a warning
 set -euo pipefail
 kind=$1
@@ -50,6 +51,9 @@ case "$kind" in
       grep -q "^\.SH \"\?$section\"\?$" "$file" || fail "no $section section"
     done
     grep -q '^\.TH ZINTARA 6 ' "$file" || fail "not in section 6"
+    version=$("$program" --version | head -n 1)
+    grep -qE "^\.TH ZINTARA 6 \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" \"$version\" " "$file" ||
+      fail "its header has no date or not the program's version ($version): $(grep '^\.TH' "$file")"
     grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
     groff -man -Tascii -P-cbou "$file" 2> /dev/null > "$out"
     options=$(usage_options)
