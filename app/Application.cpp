@@ -4,6 +4,7 @@
 
 #include "app/MessagePump.h"
 #include "app/WindowProc.h"
+#include "platform/ExitStatus.h"
 #include "platform/Resources.h"
 #include "scene/KaleidoscopeScene.h"
 
@@ -13,9 +14,13 @@ GLWindow* currentWindow = nullptr;
 
 namespace {
 
+// A pass could not make its window or scene: the run ends as a failure.
+bool runFailed = false;
+
 void EndRun(const char* text) {
   ShowErrorBox(text);
   keepRunning = 0;
+  runFailed = true;
 }
 
 }  // namespace
@@ -95,11 +100,12 @@ int StartApplication(Application& application, HINSTANCE instance) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Application application = {};
+  runFailed = false;
   if (!StartApplication(application, instance)) return -1;
   while (keepRunning) RunPass(application);
 
   UnregisterClass(application.windowClass.className, instance);
   // The record ends with this frame.
   currentWindow = nullptr;
-  return 0;
+  return runFailed ? platform::kFailedRunStatus : 0;
 }

@@ -33,7 +33,8 @@ int StartApplication(Application& application, HINSTANCE instance);
 
 // One pass: a window in the mode of fullscreenRequested, a scene for it,
 // its messages until WM_QUIT, then the scene and the window released. A
-// window or scene that cannot be made ends the run after an error box.
+// window or scene that cannot be made ends the run after an error box, and
+// WinMain then returns platform::kFailedRunStatus.
 void RunPass(Application& application);
 
 // The error box: no owner, caption "Error", OK and the exclamation icon.

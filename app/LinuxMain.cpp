@@ -13,13 +13,13 @@
 
 #include "app/Application.h"
 #include "app/LinuxOptions.h"
+#include "platform/ExitStatus.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/Host.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
-constexpr int kNoServerStatus = 1;
 constexpr int kWriteErrorStatus = 1;
 
 const char kLicence[] =
@@ -63,8 +63,8 @@ int UseHost(const LinuxOptions& options) {
       options.root ? x11::UseRootAsHost(&window) : x11::UseHostWindow(options.hostWindow);
   if (result == x11::HostResult::kInUse) return 0;
   if (result == x11::HostResult::kNoDisplay) {
-    std::fprintf(stderr, "zintara: cannot open the X display to draw in window 0x%lx\n", window);
-    return kNoServerStatus;
+    std::fprintf(stderr, "zintara: no X display to draw in window 0x%lx\n", window);
+    return platform::kFailedRunStatus;
   }
   std::fprintf(stderr, "zintara: no window 0x%lx to draw in\n", window);
   return kUsageStatus;

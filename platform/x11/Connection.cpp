@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/ExitStatus.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -33,7 +34,7 @@ int OnXIoError(Display* lost) {
   std::fflush(stderr);
   // Xlib cannot go on after this, and exit handlers could touch the dead
   // connection.
-  _exit(1);
+  _exit(platform::kFailedRunStatus);
 }
 
 }  // namespace
@@ -42,7 +43,16 @@ Display* Connection() {
   if (openAttempted) return display;
   openAttempted = true;
   display = XOpenDisplay(nullptr);
-  if (!display) return nullptr;
+  if (!display) {
+    // Once: every window the program then asks for fails, with a message of its own.
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+      std::fprintf(stderr, "%s: DISPLAY is unset: no X display to open\n", program_invocation_short_name);
+    } else {
+      std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", program_invocation_short_name, name);
+    }
+    return nullptr;
+  }
   // A dead server must reach the IO error handler, not kill us by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   XSetErrorHandler(OnXError);

@@ -142,18 +142,35 @@ TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRuns) {
   EXPECT_EQ(ScreenSaverState(display), ScreenSaverOn) << "the saver stayed off after the program";
 }
 
-TEST(ShellEndToEnd, WithoutADisplayTheProgramReportsAndEnds) {
-  const char* displays[] = {"", ":9999"};
-  for (const char* displayName : displays) {
-    SCOPED_TRACE(std::string("DISPLAY=") + displayName);
+// Without a window the run has failed: status 1, after the box's text and a
+// line that says which display it was, so that a host's log or a script
+// reads it as the failure it is.
+TEST(ShellEndToEnd, WithoutADisplayTheProgramReportsTheDisplayAndFails) {
+  struct Case {
+    const char* display;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"", "zintara: DISPLAY is unset: no X display to open\n"},
+      {":9999", "zintara: cannot open the X display \":9999\"\n"},
+      {"not-a-display", "zintara: cannot open the X display \"not-a-display\"\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string("DISPLAY=") + test.display);
     ProgramUnderTest program;
     ProgramUnderTest::Options options;
     options.withServer = false;
-    options.display = displayName;
+    options.display = test.display;
     ASSERT_TRUE(program.Start(options));
-    ExpectCleanExit(program);
-    EXPECT_NE(program.StandardError().find("Error Creating OpenGL Window"), std::string::npos)
-        << program.StandardError();
+    ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
+    EXPECT_TRUE(program.exitedNormally());
+    EXPECT_EQ(program.exitCode(), 1);
+    const std::string written = program.StandardError();
+    const size_t named = written.find(test.line);
+    const size_t boxText = written.find("Error: Error Creating OpenGL Window\n");
+    EXPECT_NE(named, std::string::npos) << written;
+    EXPECT_NE(boxText, std::string::npos) << written;
+    EXPECT_LT(named, boxText) << "the display is named after the box: " << written;
   }
 }
 
