@@ -98,5 +98,9 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  return WinMain(GetModuleHandle(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
+  const int status = WinMain(GetModuleHandle(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
+  // The run has ended in order (windows gone, the screen saver back); a
+  // signal that ended it now ends the process.
+  if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);
+  return status;
 }

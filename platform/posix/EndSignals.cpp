@@ -6,17 +6,20 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace platform {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
 bool arrived = false;
+volatile sig_atomic_t firstSignal = 0;
 
 // Only what is safe in a handler: one write to a non-blocking pipe. A full
 // pipe already holds a wake-up, so a lost byte loses nothing.
-void OnEndSignal(int) {
+void OnEndSignal(int number) {
   const int saved = errno;
+  if (firstSignal == 0) firstSignal = number;
   const char byte = 1;
   ssize_t written = write(pipeEnds[1], &byte, 1);
   (void)written;
@@ -59,6 +62,24 @@ bool EndSignalArrived() {
   char bytes[64];
   while (read(pipeEnds[0], bytes, sizeof bytes) > 0) arrived = true;
   return arrived;
+}
+
+int FirstEndSignal() { return firstSignal; }
+
+void DieBySignal(int number) {
+  std::fflush(nullptr);
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(number);
+  // Not reached for the end signals, whose default action is to end the
+  // process; the status a shell gives a death by signal otherwise.
+  _exit(128 + number);
 }
 
 }  // namespace platform

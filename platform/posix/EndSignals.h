@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP, the signals that end a screen saver: their
 // handlers only write to a pipe, which the message queue's wait and the
-// pacing sleep watch, so that the program ends by its usual path.
+// pacing sleep watch, so that the program ends by its usual path, and then
+// by the signal itself.
 
 namespace platform {
 
@@ -17,5 +18,13 @@ bool WaitForInputOrEndSignal(int descriptor, int timeoutMs);
 
 // Empties the pipe; true from the first end signal on.
 bool EndSignalArrived();
+
+// The first end signal caught; 0 before one.
+int FirstEndSignal();
+
+// Ends the process by `number` with its default action, as Unix programs
+// that clean up on a signal do, so that the parent (a screen-saver host, a
+// shell) sees death by that signal. Standard output is flushed first.
+[[noreturn]] void DieBySignal(int number);
 
 }  // namespace platform

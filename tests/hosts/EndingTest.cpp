@@ -1,6 +1,7 @@
 // How the program ends, in a host's window and in its own full-screen one:
 // every normal end leaves the X screen saver and display power management
-// as they were. Xvfb has no DPMS, so a preloaded stand-in plays the
+// as they were; an end signal does that first and then ends the process,
+// which the parent sees as death by that signal. Xvfb has no DPMS, so a preloaded stand-in plays the
 // server's and logs what the program asks of it.
 
 // clang-format off
@@ -58,10 +59,16 @@ void Start(EndedRun& run, bool inHost) {
   }
 }
 
-void ExpectCleanEnd(EndedRun& run) {
+// `signal` 0: an exit with status 0; otherwise death by that signal.
+void ExpectCleanEnd(EndedRun& run, int signal) {
   ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
-  EXPECT_TRUE(run.program.exitedNormally()) << "ended by signal " << -run.program.exitCode();
-  EXPECT_EQ(run.program.exitCode(), 0);
+  if (signal == 0) {
+    EXPECT_TRUE(run.program.exitedNormally()) << "ended by signal " << -run.program.exitCode();
+    EXPECT_EQ(run.program.exitCode(), 0);
+  } else {
+    EXPECT_FALSE(run.program.exitedNormally()) << "exited with status " << run.program.exitCode();
+    EXPECT_EQ(run.program.exitCode(), -signal) << "not ended by the signal sent";
+  }
   EXPECT_EQ(run.program.StandardError(), "");
   EXPECT_TRUE(ScreenSaverComesOn(run.program.display())) << "the X screen saver stayed suspended";
 }
@@ -92,7 +99,7 @@ TEST_P(EndSignal, EndsInOrderWithScreenSaverAndPowerSavingRestored) {
   }
 
   ASSERT_EQ(kill(run.program.pid(), signalCase.signal), 0);
-  ExpectCleanEnd(run);
+  ExpectCleanEnd(run, signalCase.signal);
   EXPECT_EQ(FileLines(run.dpmsLog), signalCase.inHost ? Lines{} : (Lines{"disable", "enable"}));
 }
 
@@ -108,6 +115,8 @@ struct OwnWindowEnd {
   std::function<void(EndedRun&)> end;
   // What the stand-in logs over the whole run.
   Lines dpmsLog;
+  // The signal the process dies by; 0 for an exit with status 0.
+  int signal = 0;
 };
 
 void PrintTo(const OwnWindowEnd& end, std::ostream* out) { *out << end.name; }
@@ -118,7 +127,7 @@ TEST_P(OwnWindowEnding, RestoresPowerSaving) {
   EndedRun run;
   ASSERT_NO_FATAL_FAILURE(Start(run, false));
   GetParam().end(run);
-  ExpectCleanEnd(run);
+  ExpectCleanEnd(run, GetParam().signal);
   EXPECT_EQ(FileLines(run.dpmsLog), GetParam().dpmsLog);
 }
 
@@ -138,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(run.program.WaitForWindow(kShowTimeoutMs, {run.window}), None);
                        kill(run.program.pid(), SIGTERM);
                      },
-                     Lines{"disable", "enable", "disable", "enable"}}),
+                     Lines{"disable", "enable", "disable", "enable"}, SIGTERM}),
     [](const testing::TestParamInfo<OwnWindowEnd>& info) { return info.param.name; });
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_P(RootOption, DrawsOnTheRootOrItsVirtualRootAndEndsOnSigterm) {
 
   ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs));
-  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.exitCode(), -SIGTERM) << "not ended by SIGTERM";
   EXPECT_EQ(program.StandardError(), "");
 }
 

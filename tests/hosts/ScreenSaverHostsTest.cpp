@@ -195,13 +195,15 @@ class ScreenSaverHost : public testing::Test {
     EXPECT_LT(mismatch, 0.1) << "no wedge symmetry";
   }
 
-  // How the saver ended: its status and standard error.
-  void ExpectSaverEndedCleanly() {
+  // How the saver's `runs` runs ended: each in order, then by the host's
+  // SIGTERM (the shell's status 128 + 15), and silently.
+  void ExpectSaverEndedBySigterm(size_t runs) {
     const std::string statusPath = record_ + ".status";
-    ASSERT_TRUE(WaitUntil(kEndTimeoutMs, [&] { return !FileLines(statusPath).empty(); }))
+    ASSERT_TRUE(WaitUntil(kEndTimeoutMs, [&] { return FileLines(statusPath).size() >= runs; }))
         << "the saver did not end\n"
         << HostLog();
-    EXPECT_EQ(FileLines(statusPath), std::vector<std::string>{"0"});
+    EXPECT_EQ(FileLines(statusPath), std::vector<std::string>(runs, std::to_string(128 + SIGTERM)))
+        << HostLog();
     EXPECT_EQ(FileLines(record_ + ".stderr"), std::vector<std::string>{});
   }
 
@@ -240,10 +242,43 @@ TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
   })) << HostLog();
 
   ASSERT_NO_FATAL_FAILURE(ExpectKaleidoscopeOnScreen());
+  // A cycle ends the hack while the daemon's drawing process stays, which
+  // then logs how it ended, and starts it again.
+  HostProcess cycle;
+  ASSERT_TRUE(cycle.Start({"xscreensaver-command", "-cycle"}, HostEnvironment(), account_, log_));
+  EXPECT_EQ(cycle.Wait(5000), 0);
+  std::string ended;
+  ASSERT_TRUE(WaitUntil(kEndTimeoutMs,
+                        [&] {
+                          for (const std::string& line : FileLines(log_)) {
+                            if (line.find(": child pid ") != std::string::npos &&
+                                line.find(" exited ") != std::string::npos)
+                              ended = line;
+                          }
+                          return !ended.empty();
+                        }))
+      << "the daemon logged no end of the hack\n"
+      << HostLog();
+  EXPECT_NE(ended.find("exited normally with SIGTERM"), std::string::npos) << ended;
+  // The new run draws in the daemon's new window before the host takes it away.
+  Window hostWindow = None;
+  for (const std::string& line : FileLines(log_)) {
+    const size_t at = line.find(" on window 0x");
+    if (at != std::string::npos) hostWindow = std::stoul(line.substr(at + 11), nullptr, 16);
+  }
+  ASSERT_NE(hostWindow, None) << HostLog();
+  Display* display = server_.display();
+  EXPECT_TRUE(WaitUntil(kPictureTimeoutMs,
+                        [&] {
+                          const std::vector<Window> children = MappedChildren(display, hostWindow);
+                          return children.size() == 1 &&
+                                 DistinctColours(GrabPicture(display, children[0])) > 200;
+                        }))
+      << "the hack started again draws nothing in 0x" << std::hex << hostWindow;
   HostProcess deactivate;
   ASSERT_TRUE(deactivate.Start({"xscreensaver-command", "-deactivate"}, HostEnvironment(), account_, log_));
   EXPECT_EQ(deactivate.Wait(5000), 0);
-  ExpectSaverEndedCleanly();
+  ExpectSaverEndedBySigterm(2);
 }
 
 TEST_F(ScreenSaverHost, XSecureLockShowsItOnTheLockScreenAndEndsIt) {
@@ -262,7 +297,7 @@ TEST_F(ScreenSaverHost, XSecureLockShowsItOnTheLockScreenAndEndsIt) {
   // Ended from outside, the locker ends its savers.
   locker.Signal(SIGTERM);
   EXPECT_GE(locker.Wait(kEndTimeoutMs), 0) << "xsecurelock did not end";
-  ExpectSaverEndedCleanly();
+  ExpectSaverEndedBySigterm(1);
 }
 
 }  // namespace

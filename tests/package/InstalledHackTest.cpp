@@ -1,7 +1,7 @@
 // The hack that the Debian package installs, run as the XScreenSaver daemon
 // runs it: with the arguments of the installed settings file and the host's
 // window in XSCREENSAVER_WINDOW. It draws the kaleidoscope in that window,
-// makes no window of its own, and ends with status 0 on SIGTERM.
+// makes no window of its own, and on SIGTERM ends by that signal.
 
 // clang-format off
 // Before any X header: Xlib's macros (None, Bool) break gtest's templates.
@@ -70,8 +70,8 @@ TEST(InstalledHack, DrawsInTheHostsWindowAndEndsOnSigterm) {
 
   ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(10000)) << "the hack outlived SIGTERM";
-  EXPECT_TRUE(program.exitedNormally());
-  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_FALSE(program.exitedNormally());
+  EXPECT_EQ(program.exitCode(), -SIGTERM) << "not ended by SIGTERM";
   EXPECT_EQ(program.StandardError(), "");
 }
 
