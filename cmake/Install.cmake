@@ -6,8 +6,7 @@
 # Folders the install makes are 755 whatever the umask, as packages want them.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
-set(zintaraPapers ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/resources/CREDITS.md
-                  ${PROJECT_SOURCE_DIR}/LICENSE)
+include(${CMAKE_CURRENT_LIST_DIR}/Papers.cmake)
 
 if(WIN32)
   install(TARGETS zintara RUNTIME DESTINATION .)

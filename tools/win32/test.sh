@@ -54,7 +54,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 echo "== the Windows zip (build-win32/packages)"
 (cd "$out" && cpack -G ZIP > "$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
 zip=$out/packages/zintara-$version-win32.zip
-python3 "$root/tests/win32/check_zip.py" "$zip" "zintara-$version-win32" zintara.scr README.md CREDITS.md LICENSE
+python3 "$root/tests/win32/check_zip.py" "$zip" "zintara-$version-win32" zintara.scr README.txt LICENSE.txt CREDITS.txt
 rm -rf "$out/unzipped"
 python3 -m zipfile -e "$zip" "$out/unzipped"
 scr=$out/unzipped/zintara-$version-win32/zintara.scr
