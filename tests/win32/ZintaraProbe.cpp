@@ -8,10 +8,13 @@
 //                                icon group 1 with whether the system makes an icon of it
 //   ZintaraProbe version FILE    prints the version resource: the file's version numbers and
 //                                the texts that the file's properties show
+//   ZintaraProbe headers FILE    prints the program header's DllCharacteristics and whether
+//                                they ask for ASLR (DYNAMIC_BASE) and DEP (NX_COMPAT)
 // Exits 0 on success, 1 when there is no such window or resource, 2 on a bad
 // argument.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -100,11 +103,41 @@ int ReportVersion(const char* file) {
   return 0;
 }
 
+// What the loader reads from the optional header, DllCharacteristics, read
+// from the file as the loader reads it.
+int ReportHeaders(const char* file) {
+  HANDLE handle = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 1;
+  std::vector<BYTE> bytes(GetFileSize(handle, nullptr));
+  DWORD read = 0;
+  const BOOL readAll = ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(handle);
+  if (!readAll || read != bytes.size() || bytes.size() < sizeof(IMAGE_DOS_HEADER)) return 1;
+  IMAGE_DOS_HEADER dos;
+  std::memcpy(&dos, bytes.data(), sizeof dos);
+  // The signature, the file header, then the optional header, whose
+  // DllCharacteristics sit at one offset in PE32 and PE32+.
+  const size_t optional = static_cast<size_t>(dos.e_lfanew) + 4 + sizeof(IMAGE_FILE_HEADER);
+  const size_t field = optional + offsetof(IMAGE_OPTIONAL_HEADER32, DllCharacteristics);
+  if (dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0 || field + sizeof(WORD) > bytes.size() ||
+      std::memcmp(bytes.data() + dos.e_lfanew, "PE\0\0", 4) != 0) {
+    std::printf("not a Windows program\n");
+    return 1;
+  }
+  WORD characteristics = 0;
+  std::memcpy(&characteristics, bytes.data() + field, sizeof characteristics);
+  std::printf("dllcharacteristics 0x%04x dynamicbase %s nxcompat %s\n", characteristics,
+              characteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE ? "yes" : "no",
+              characteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT ? "yes" : "no");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportShellResources(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "version") == 0) return ReportVersion(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "headers") == 0) return ReportHeaders(argv[2]);
   if (argc != 2) return 2;
   HWND window = FindWindowA("OpenGL", nullptr);
   if (!window) {

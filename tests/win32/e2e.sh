@@ -110,7 +110,7 @@ pass "string 1 \"Zintara screen saver\", icon group 1: $(tail -n 1 <<< "$shellRe
 # The Details tab of the file's properties.
 details=$(cd "$(dirname "$scr")" && wine "$probe" version "$(basename "$scr")" 2> /dev/null | tr -d '\r') ||
   fail "the probe read no version resource: $details"
-expectedDetails="fileversion $version.0.0
+expectedDetails="fileversion $(cut -d. -f1-4 <<< "$version.0.0.0")
 ProductName Zintara
 ProductVersion $version
 FileVersion $version
@@ -118,6 +118,13 @@ FileDescription Zintara screen saver"
 [ "$(head -n 5 <<< "$details")" = "$expectedDetails" ] || fail "version resource: $details"
 grep -q '^LegalCopyright Copyright (c) [0-9]\{4\} ' <<< "$details" || fail "no copyright in the version resource: $details"
 pass "version resource: $(tr '\n' ';' <<< "$details")"
+
+# ASLR and DEP, which the linker sets by default: a toolchain change must not
+# drop them unseen.
+headers=$(cd "$(dirname "$scr")" && wine "$probe" headers "$(basename "$scr")" 2> /dev/null | tr -d '\r') ||
+  fail "the probe read no program header: $headers"
+[[ "$headers" == *"dynamicbase yes nxcompat yes" ]] || fail "the program lacks ASLR or DEP: $headers"
+pass "program header: $headers"
 
 # Names already taken in the folder, by an earlier run's file and by a
 # directory, are left alone: the first snapshot takes number 3.
