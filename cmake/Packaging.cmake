@@ -1,5 +1,5 @@
 # Packages that cpack makes from the install rules: on Linux a Debian package,
-# on Windows a zip of the screen saver with its papers.
+# on Windows a zip of the screen saver with its papers; and a source package.
 #   cpack -G DEB (in a Linux build)     packages/zintara_VERSION_ARCH.deb
 #   cpack -G ZIP (in a Windows build)   packages/zintara-VERSION-win32.zip
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -10,6 +10,17 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_OUTPUT_FILE_PREFIX packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_THREADS 0)
+
+# The source package: the files git tracks, as a tarball.
+#   cpack --config CPackSourceConfig.cmake   packages/zintara-VERSION.tar.gz
+# The patterns keep build folders (build/, build-win32/ with its Wine prefix)
+# and the version control out even without git; with git,
+# cmake/SourcePackageFiles.cmake leaves out everything untracked.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "^${PROJECT_SOURCE_DIR}/build[^/]*/" "^${PROJECT_SOURCE_DIR}/tmp/"
+                              "\\\\.swp$" "/__pycache__/")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/SourcePackageFiles.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
