@@ -46,7 +46,9 @@ void ReadClientSize(Display* display, WindowRecord& record) {
 // unmapped, and it is closed, not minimised.
 void ReportSeen(Display* display, WindowRecord& record) {
   if (record.nativeGone) return;
-  const bool minimised = record.iconic || record.unmapped || record.obscured;
+  // Before its first show a window is not yet anything to be seen or not.
+  const bool hostHidden = record.hosted && record.shown && !HostViewable();
+  const bool minimised = record.iconic || record.unmapped || record.obscured || hostHidden;
   if (minimised == record.minimised) return;
   record.minimised = minimised;
   if (minimised) {

@@ -10,6 +10,54 @@ namespace platform::x11 {
 namespace {
 
 Window host = None;
+// The host and its ancestors below the root, each watched for its own
+// mapping and reparenting: an unmapped ancestor hides the host without a
+// word to the windows inside it.
+std::vector<Window> watched;
+bool hostViewable = true;
+
+bool IsWatched(Window window) {
+  for (Window each : watched) {
+    if (each == window) return true;
+  }
+  return false;
+}
+
+// Watches the host's ancestors as they are now; one that is no longer one
+// is let go. A reparenting anywhere in the line calls this again.
+void WatchAncestors(Display* display) {
+  std::vector<Window> line = {host};
+  const Window root = DefaultRootWindow(display);
+  for (Window window = host; window != root;) {
+    Window rootOut = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &rootOut, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == None || parent == rootOut) break;
+    line.push_back(parent);
+    window = parent;
+  }
+  for (Window old : watched) {
+    bool kept = false;
+    for (Window each : line) kept |= each == old;
+    if (!kept) XSelectInput(display, old, NoEventMask);
+  }
+  for (Window each : line) {
+    if (!IsWatched(each)) XSelectInput(display, each, StructureNotifyMask);
+  }
+  watched = line;
+}
+
+// One question, asked only when a watched window was mapped, unmapped or
+// moved to another parent.
+void ReadViewable(Display* display) {
+  XWindowAttributes attributes;
+  ErrorTrap trap(display);
+  const bool read = XGetWindowAttributes(display, host, &attributes) && !trap.Failed();
+  hostViewable = !read || attributes.map_state == IsViewable;
+}
 
 // A desktop that paints its own background names the window in the root's
 // child that stands in for the root.
@@ -37,10 +85,13 @@ HostResult Adopt(Display* display, Window window) {
       attributes.c_class != InputOutput) {
     return HostResult::kNoSuchWindow;
   }
-  // Its size and its end; our own event mask on it leaves the host's alone.
+  // Its size and its end, and whether it can be seen; our own event mask on
+  // it and its ancestors leaves the host's alone.
   XSelectInput(display, window, StructureNotifyMask);
   if (trap.Failed()) return HostResult::kNoSuchWindow;
   host = window;
+  WatchAncestors(display);
+  hostViewable = attributes.map_state == IsViewable;
   return HostResult::kInUse;
 }
 
@@ -71,11 +122,18 @@ bool HostSize(Display* display, int* width, int* height) {
   return true;
 }
 
+bool HostViewable() { return hostViewable; }
+
 bool FollowHostEvent(const XEvent& event) {
-  if (host == None || event.xany.window != host) return false;
+  if (host == None || !IsWatched(event.xany.window)) return false;
+  Display* display = Connection();
+  if (event.type == ReparentNotify) WatchAncestors(display);
+  if (event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify) {
+    ReadViewable(display);
+  }
+  if (event.xany.window != host) return true;
   if (event.type == ConfigureNotify) {
     const XConfigureEvent& configure = event.xconfigure;
-    Display* display = Connection();
     ForEachWindowRecord([&](const WindowRecord& record) {
       if (!record.hosted || record.native == None || record.nativeGone) return;
       XMoveResizeWindow(display, record.native, 0, 0, static_cast<unsigned>(configure.width),

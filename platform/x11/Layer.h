@@ -146,8 +146,14 @@ Window HostWindow();
 // The host window's size; false when it is gone.
 bool HostSize(Display* display, int* width, int* height);
 
-// Events of the host window itself: a new size goes on to every window of
-// ours inside it. False for the events of other windows.
+// False while the host or any of its ancestors is unmapped: the windows
+// inside can't be seen. Read again only when one is mapped, unmapped or
+// reparented, never per frame.
+bool HostViewable();
+
+// Events of the host window and its ancestors: a new size of the host goes
+// on to every window of ours inside it, their mapping to HostViewable. False
+// for the events of other windows.
 bool FollowHostEvent(const XEvent& event);
 
 // ---- Messages (Messages.cpp) -----------------------------------------------
