@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the image decoding fuzzer (the CMake target zintara_image_fuzzer:
 # clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer, over a
-# libjpeg compiled from Debian's source with the same instrumentation) and
+# libjpeg compiled from Debian's source with the same instrumentation by
+# tests/fuzz/build-libjpeg.sh, cached by its version) and
 # runs it for SECONDS; fails on any crash, leak, sanitizer report or timeout.
 #   [ZINTARA_FUZZ_WORKERS=N] tests/fuzz/run.sh SECONDS [BUILD_DIR]
 # The test command runs it for 30 s in one process; a long run, an hour in
@@ -18,8 +19,9 @@ jobs=$(nproc 2> /dev/null || echo 2)
 [ "$jobs" -le 6 ] || jobs=6
 
 mkdir -p "$build"
+libjpeg=$(bash "$root/tests/fuzz/build-libjpeg.sh" clang)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINTARA_FUZZ=ON -DZINTARA_WERROR=ON \
-  -DZINTARA_BENCHMARKS=OFF > "$build/configure.log" 2>&1 || {
+  -DZINTARA_FUZZ_LIBJPEG="$libjpeg" -DZINTARA_BENCHMARKS=OFF > "$build/configure.log" 2>&1 || {
   cat "$build/configure.log"
   exit 1
 }

@@ -94,7 +94,10 @@ case "$mode" in
   lintian)
     out=$2
     package=$(deb "$out")
-    report=$(lintian --allow-root --display-info --fail-on none "$package" 2>&1)
+    # lintian leaves files in its temporary folder (mldbm-elf-*): a private one goes whole.
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    report=$(TMPDIR=$scratch lintian --allow-root --display-info --fail-on none "$package" 2>&1)
     echo "$report"
     ! grep -Eq '^[EW]: ' <<< "$report" || fail "lintian reports errors or warnings"
     if [ "${3:-}" = hardened ]; then

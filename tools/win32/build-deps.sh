@@ -1,21 +1,46 @@
 #!/usr/bin/env bash
 # Cross-builds static libjpeg (interface 62) and libpng for 32-bit Windows from
-# Debian's source packages: tools/win32/build-deps.sh [PREFIX]
-# PREFIX defaults to build-win32/deps; a prefix that already holds both
-# libraries is reused as it is. zlib comes from libz-mingw-w64-dev.
+# Debian's source packages (the newest the release offers, security updates
+# included): tools/win32/build-deps.sh [PREFIX]
+# The libraries are built once for each pair of source versions, compiler
+# and build steps, under ${XDG_CACHE_HOME:-~/.cache}/zintara/win32-deps, and
+# PREFIX (build-win32/deps by default) becomes a link to them, so a second
+# run needs neither network nor build. zlib comes from libz-mingw-w64-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${1:-$root/build-win32/deps}
 toolchain=$root/cmake/mingw-i686.cmake
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/zintara
 
-if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
-  echo "build-deps: reusing $prefix"
+jpeg=$(bash "$root/tools/debian-source.sh" resolve libjpeg-turbo)
+png=$(bash "$root/tools/debian-source.sh" resolve libpng1.6)
+jpegVersion=${jpeg%% *} jpegSrc=${jpeg#* }
+pngVersion=${png%% *} pngSrc=${png#* }
+# libjpeg-turbo: interface 62 is its default (no WITH_JPEG7/8); SIMD needs nasm.
+simd=1
+command -v nasm > /dev/null || simd=0
+key=$( (cat "$0" "$toolchain"; i686-w64-mingw32-gcc-win32 --version 2>&1 | head -n 1; cmake --version | head -n 1
+  echo "$simd") | sha256sum | cut -c1-12)
+out=$cache/win32-deps/jpeg-${jpegVersion#*:}_png-${pngVersion#*:}-$key
+
+linkPrefix() {
+  mkdir -p "$(dirname "$prefix")"
+  [ -L "$prefix" ] || rm -rf "$prefix"
+  ln -sfn "$out" "$prefix"
+  echo "build-deps: $prefix is libjpeg $jpegVersion and libpng $pngVersion (JPEG SIMD: $simd)"
+}
+
+mkdir -p "$cache/win32-deps"
+# Runs of this user take turns: the libraries are installed where they stay.
+exec 9> "$cache/win32-deps/lock"
+flock 9
+if [ -f "$out/.complete" ]; then
+  linkPrefix
   exit 0
 fi
-
+rm -rf "$out"
+work=$(mktemp -d "$cache/win32-deps/.build-XXXXXX")
 jobs=$(nproc 2>/dev/null || echo 2)
-work=$prefix/src
-mkdir -p "$work"
 
 # Runs a step with its output in a log, which is shown only when it fails.
 step() {
@@ -28,23 +53,20 @@ step() {
   }
 }
 
-bash "$root/tools/debian-source.sh" "$work" libjpeg-turbo libpng1.6
-jpegSrc=$work/libjpeg-turbo
-pngSrc=$work/libpng1.6
-
-# libjpeg-turbo: interface 62 is its default (no WITH_JPEG7/8); SIMD needs nasm.
-simd=1
-command -v nasm > /dev/null || simd=0
 step jpeg-configure cmake -S "$jpegSrc" -B "$work/build-jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=$simd
 step jpeg-build cmake --build "$work/build-jpeg" -j "$jobs"
 step jpeg-install cmake --install "$work/build-jpeg"
 
 step png-configure cmake -S "$pngSrc" -B "$work/build-png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON
 step png-build cmake --build "$work/build-png" -j "$jobs"
 step png-install cmake --install "$work/build-png"
 
-echo "build-deps: installed into $prefix (JPEG SIMD: $simd)"
+[ -f "$out/lib/libjpeg.a" ] && [ -f "$out/lib/libpng16.a" ] && [ -f "$out/include/jpeglib.h" ] ||
+  { echo "build-deps: the install in $out lacks libjpeg.a, libpng16.a or jpeglib.h" >&2; exit 1; }
+printf 'libjpeg-turbo %s\nlibpng1.6 %s\n' "$jpegVersion" "$pngVersion" > "$out/.complete"
+rm -rf "$work"
+linkPrefix

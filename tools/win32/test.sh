@@ -12,14 +12,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build-win32
 jobs=$(nproc 2>/dev/null || echo 2)
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-
 . "$root/tools/package-status.sh"
 
 echo "== packages (tools/win32/packages.txt)"
 # The 32-bit Wine packages need the i386 architecture before apt can see them.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then $sudo dpkg --add-architecture i386; fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --add-architecture i386
+  elif command -v sudo > /dev/null; then
+    sudo dpkg --add-architecture i386
+  else
+    echo "FAIL: dpkg lacks the i386 architecture; not root and no sudo to add it" >&2
+    exit 1
+  fi
+fi
 # A failed install is told below, package by package.
 bash "$root/tools/install-deps.sh" "$root/tools/win32/packages.txt" || true
 mapfile -t wanted < <(package_list "$root/tools/win32/packages.txt")
