@@ -6,7 +6,7 @@
 # startXvfb starts Xvfb on a free display and exports DISPLAY once the server
 # accepts clients; Xvfb itself picks the display and writes its number to a
 # descriptor (-displayfd) when it is ready, so two scripts starting at once
-# cannot take the same number. It gives up after XVFB_START_SECONDS (10) or
+# cannot take the same number. It gives up after XVFB_START_SECONDS (60: many servers on a loaded machine make it try many numbers) or
 # as soon as the server ends, with the server's messages on standard error.
 # stopXvfb ends that server by its process id (xvfbPid) and waits for it.
 
@@ -24,7 +24,7 @@ startXvfb() {
   exec {fd}<> "$xvfbDir/display"
   Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp "$@" > "$xvfbDir/xvfb.log" 2>&1 &
   xvfbPid=$!
-  local number="" deadline=$((SECONDS + ${XVFB_START_SECONDS:-10}))
+  local number="" deadline=$((SECONDS + ${XVFB_START_SECONDS:-60}))
   while ! read -r -t 0.1 -u "$fd" number; do
     if ! kill -0 "$xvfbPid" 2> /dev/null || [ "$SECONDS" -ge "$deadline" ]; then
       exec {fd}>&-
