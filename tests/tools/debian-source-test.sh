@@ -131,10 +131,12 @@ makeCache() {
 # read-only, or as an unprivileged user with another user's lock in a
 # shared cache. Prints its output; its calls are in $work/calls.
 runResolve() {
-  local how=$1 cache=$2
+  local how=$1 cache=$2 script=$root/tools/debian-source.sh
+  # The other user may not enter the clone's folders (a clone under /root).
+  [ "$how" != other-users-lock ] || { cp "$script" "$work/debian-source.sh"; script=$work/debian-source.sh; }
   local env=(env PATH="$work/bin:$PATH" ZINTARA_ETC="$etc" XDG_CACHE_HOME="$cache" ZINTARA_FAKE_LOG="$work/calls"
     ZINTARA_FAKE_NETWORK="$network" ZINTARA_FAKE_OFFERED="$offered" ZINTARA_FAKE_INSTALLED="$installed"
-    ZINTARA_FAKE_LACKING="$lacking" bash "$root/tools/debian-source.sh" resolve libpng1.6)
+    ZINTARA_FAKE_LACKING="$lacking" bash "$script" resolve libpng1.6)
   case "$how" in
     plain) "${env[@]}" 2>&1 ;;
     readonly-etc) unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$etc" "${env[@]}" 2>&1 ;;
@@ -144,7 +146,7 @@ runResolve() {
       chmod 644 "$cache/zintara/apt/lock"
       : > "$work/calls"
       chmod 666 "$work/calls"
-      setpriv --reuid=65534 --regid=65534 --clear-groups "${env[@]}" 2>&1
+      (cd "$work" && setpriv --reuid=65534 --regid=65534 --clear-groups "${env[@]}" 2>&1)
       ;;
   esac
 }
