@@ -17,7 +17,9 @@ LRESULT OnKeyDown(GLWindow& window, HWND hwnd, WPARAM key, LPARAM lParam) {
     return 0;
   }
   if (key == VK_F1) {
-    RequestModeToggle(window);
+    // Inside a host the window mode is the host's: F1 would take the
+    // picture out of it.
+    if (!IsWindowInHost(hwnd)) RequestModeToggle(window);
     return 0;
   }
   // Outside a pass there is no scene to give the key to.

@@ -9,6 +9,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The saver's windows on Windows are always its own.
+inline bool IsWindowInHost(HWND) { return false; }
 #else
 #include "platform/x11/Win32Subset.h"
 #endif

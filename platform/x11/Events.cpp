@@ -1,8 +1,6 @@
 // X events become the messages a window procedure expects, read whenever
 // the queue is looked at.
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <vector>
 
@@ -95,11 +93,6 @@ void OnDestroyed(Display* display, WindowRecord& record) {
   QueueInput(record.handle, WM_CLOSE, 0, 0);
 }
 
-// The window mode belongs to the host: F1 would take the picture out of it.
-bool IsHostsKey(const WindowRecord& record, XKeyEvent& event) {
-  return record.hosted && XLookupKeysym(&event, 0) == XK_F1;
-}
-
 // An end signal closes every window once, new ones too: a pass that was
 // ending when it came must not swallow it.
 void CloseWindowsOnEndSignal() {
@@ -118,7 +111,7 @@ void Translate(Display* display, XEvent& event) {
   switch (event.type) {
     case KeyPress:
     case KeyRelease:
-      if (!IsHostsKey(*record, event.xkey)) QueueKeyMessage(record->handle, event.xkey);
+      QueueKeyMessage(record->handle, event.xkey);
       break;
     case ConfigureNotify:
       OnConfigure(event.xconfigure, *record);

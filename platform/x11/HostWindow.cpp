@@ -5,6 +5,7 @@
 
 #include "platform/x11/Host.h"
 #include "platform/x11/Layer.h"
+#include "platform/x11/TestSeams.h"
 
 namespace platform::x11 {
 namespace {
@@ -112,6 +113,8 @@ HostResult UseRootAsHost(unsigned long* chosen) {
 }
 
 Window HostWindow() { return host; }
+
+void StopUsingHostWindowForTest() { host = None; }
 
 bool HostSize(Display* display, int* width, int* height) {
   XWindowAttributes attributes;

@@ -35,6 +35,9 @@ using DefWindowProcObserver = void (*)(HWND window, UINT message, WPARAM wParam,
 void SetDefWindowProcObserverForTest(DefWindowProcObserver observer);
 void ObserveDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Windows made from here on are top-level again, as before UseHostWindow.
+void StopUsingHostWindowForTest();
+
 // The X window behind a window handle; None until it is made.
 Window NativeWindowForTest(HWND window);
 

@@ -24,6 +24,7 @@
 //   Cursor           ShowCursor                              NativeWindows.cpp
 //   Message boxes    MessageBox                              MessageBox.cpp
 //   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
+//   Not Win32        IsWindowInHost                          Windows.cpp
 //
 // The Linux entry's own calls, before WinMain:
 //   A host's window  UseHostWindow, UseRootAsHost (Host.h)   HostWindow.cpp
@@ -349,6 +350,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG ChangeDisplaySettings(DEVMODE* mode, DWORD flags);
 // Returns early once an end signal has come.
 void Sleep(DWORD milliseconds);
+
+// ---- Not Win32 ----------------------------------------------------------------
+
+// Whether `window` lives inside a screen-saver host's window, whose owner
+// keeps its size and its mode. Windows' own header has no such call:
+// platform/Win32Api.h answers false there.
+bool IsWindowInHost(HWND window);
 
 // ---- Used by the shell's tests only -----------------------------------------
 

@@ -165,6 +165,11 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL IsWindow(HWND window) { return x11::FindWindowRecord(window) != nullptr; }
 
+bool IsWindowInHost(HWND window) {
+  const x11::WindowRecord* record = x11::FindWindowRecord(window);
+  return record && record->hosted;
+}
+
 // The shell only ever shows its window, so every command shows it.
 BOOL ShowWindow(HWND window, int) {
   x11::WindowRecord* record = x11::FindWindowRecord(window);

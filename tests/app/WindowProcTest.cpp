@@ -6,9 +6,12 @@
 // clang-format on
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 
 #include "app/Application.h"
 #include "app/WindowProc.h"
+#include "platform/x11/Host.h"
+#include "platform/x11/TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
 #include "snapshot/SaveSnapshot.h"
 #include "tests/support/KeyMessageBits.h"
@@ -55,40 +58,88 @@ class WindowProcTest : public ShellFixture {
 
 void ExpectSame(const char* what, int before, int after) { EXPECT_EQ(before, after) << what << " changed"; }
 
-TEST_F(WindowProcTest, KeyDownsActOrGoToTheDefault) {
+// A screen-saver host's window, made by another client as a host makes it.
+class HostWindowFromAnotherClient {
+ public:
+  HostWindowFromAnotherClient() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  ~HostWindowFromAnotherClient() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Window window() const { return window_; }
+
+ private:
+  Display* display_;
+  Window window_ = None;
+};
+
+// One table for the keys, in a window of its own and in a host's window:
+// inside a host F1 leaves the mode alone, every other key does the same.
+TEST_F(WindowProcTest, KeyDownsActOrGoToTheDefaultInAndOutOfAHost) {
   enum Effect { kQuit, kModeToggle, kSnapshot, kMirrors, kNextPattern, kNothing, kDefault };
   struct Case {
     WPARAM key;
     Effect effect;
+    Effect inHost;
   };
   const Case cases[] = {
-      {VK_ESCAPE, kQuit},       {VK_F1, kModeToggle}, {kKeyP, kSnapshot}, {kKeyM, kMirrors},
-      {VK_RIGHT, kNextPattern}, {255, kNothing},      {VK_F4, kNothing},  {256, kDefault},
-      {0x14D, kDefault},        {0xFFFF, kDefault},
+      {VK_ESCAPE, kQuit, kQuit},
+      {VK_F1, kModeToggle, kNothing},
+      {kKeyP, kSnapshot, kSnapshot},
+      {kKeyM, kMirrors, kMirrors},
+      {VK_RIGHT, kNextPattern, kNextPattern},
+      {255, kNothing, kNothing},
+      {VK_F4, kNothing, kNothing},
+      {256, kDefault, kDefault},
+      {0x14D, kDefault, kDefault},
+      {0xFFFF, kDefault, kDefault},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "key " << c.key);
-    keepRunning = 1;
-    defWindowProcCalls.clear();
-    const Observed before = Observe();
-    EXPECT_EQ(Send(WM_KEYDOWN, c.key), 0);
-    const Observed after = Observe();
-    const std::vector<UINT> posted = TakeMessageNumbers();
+  HostWindowFromAnotherClient host;
+  for (const bool hosted : {false, true}) {
+    if (hosted) {
+      // The next pass, in the host's window.
+      ASSERT_NE(host.window(), None);
+      ASSERT_EQ(platform::x11::UseHostWindow(host.window()), platform::x11::HostResult::kInUse);
+      delete window.scene;
+      window.scene = nullptr;
+      DestroyGlWindow(window);
+      StartWindowedPass();
+    }
+    ASSERT_EQ(IsWindowInHost(window.hwnd), hosted);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "key " << c.key << (hosted ? " in a host" : " in its own window"));
+      const Effect effect = hosted ? c.inHost : c.effect;
+      keepRunning = 1;
+      defWindowProcCalls.clear();
+      const Observed before = Observe();
+      EXPECT_EQ(Send(WM_KEYDOWN, c.key), 0);
+      const Observed after = Observe();
+      const std::vector<UINT> posted = TakeMessageNumbers();
 
-    EXPECT_EQ(posted, c.effect == kQuit         ? std::vector<UINT>{WM_QUIT}
-                      : c.effect == kModeToggle ? std::vector<UINT>{WM_MODE_TOGGLE}
+      EXPECT_EQ(posted, effect == kQuit         ? std::vector<UINT>{WM_QUIT}
+                        : effect == kModeToggle ? std::vector<UINT>{WM_MODE_TOGGLE}
                                                 : std::vector<UINT>{});
-    EXPECT_EQ(after.keepRunning, c.effect == kQuit ? 0 : 1);
-    ExpectSame("fullscreenRequested", before.fullscreenRequested, after.fullscreenRequested);
-    EXPECT_EQ(after.snapshots, before.snapshots + (c.effect == kSnapshot ? 1 : 0));
-    EXPECT_EQ(after.mirrorsOff, c.effect == kMirrors ? !before.mirrorsOff : before.mirrorsOff);
-    EXPECT_EQ(after.patternIndex,
-              c.effect == kNextPattern ? (before.patternIndex + 1) % 8 : before.patternIndex);
-    ASSERT_EQ(defWindowProcCalls.size(), c.effect == kDefault ? 1u : 0u);
-    if (c.effect == kDefault) {
-      EXPECT_EQ(defWindowProcCalls[0].wParam, c.key);
+      EXPECT_EQ(after.keepRunning, effect == kQuit ? 0 : 1);
+      ExpectSame("fullscreenRequested", before.fullscreenRequested, after.fullscreenRequested);
+      EXPECT_EQ(after.snapshots, before.snapshots + (effect == kSnapshot ? 1 : 0));
+      EXPECT_EQ(after.mirrorsOff, effect == kMirrors ? !before.mirrorsOff : before.mirrorsOff);
+      EXPECT_EQ(after.patternIndex,
+                effect == kNextPattern ? (before.patternIndex + 1) % 8 : before.patternIndex);
+      ASSERT_EQ(defWindowProcCalls.size(), effect == kDefault ? 1u : 0u);
+      if (effect == kDefault) {
+        EXPECT_EQ(defWindowProcCalls[0].wParam, c.key);
+      }
     }
   }
+  // The windows of later tests are their own again.
+  delete window.scene;
+  window.scene = nullptr;
+  DestroyGlWindow(window);
+  platform::x11::StopUsingHostWindowForTest();
 }
 
 TEST_F(WindowProcTest, KeyUpsAreTakenBelow256) {

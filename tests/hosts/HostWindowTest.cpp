@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/hosts/HostFixtures.h"
@@ -129,8 +130,12 @@ TEST(HostWindowKeys, F1StaysInTheHostAndEscapeEnds) {
   XSync(display, False);
 
   run.program.PressKey(XK_F1);
-  // A new pass would make a new window; give it the time one takes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Keys are handled in their order: once P's snapshot is there, F1 has been
+  // handled, and a new pass would have made a new window or lost the P.
+  run.program.PressKey(XK_p);
+  const std::string directory = run.program.workingDirectory();
+  ASSERT_TRUE(WaitUntil(kExitTimeoutMs, [&] { return !std::filesystem::is_empty(directory); }))
+      << "P wrote no snapshot after F1";
   EXPECT_FALSE(run.program.WaitForExit(0)) << "F1 ended the program";
   EXPECT_EQ(MappedChildren(display, run.host), std::vector<Window>{run.child});
   EXPECT_EQ(MappedChildren(display, DefaultRootWindow(display)), std::vector<Window>{run.host});
