@@ -35,7 +35,10 @@ KaleidoscopeScene* KaleidoscopeScene::Create(int width, int height) {
   frameClock.Start(*scene);
 
   scene->layer = SpriteLayer::Create(scene);
-  scene->layer->Setup();
+  if (!scene->layer || !scene->layer->Setup()) {
+    delete scene;
+    return nullptr;
+  }
 
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);

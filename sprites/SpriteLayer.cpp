@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <new>
+
 #include "images/TextureLoaders.h"
 #include "scene/Random.h"
 #include "sprites/AtlasTile.h"
@@ -17,7 +19,8 @@ constexpr float kPlacementStep = 0.05263158f;
 }  // namespace
 
 SpriteLayer* SpriteLayer::Create(KaleidoscopeScene* scene) {
-  SpriteLayer* layer = new SpriteLayer();
+  SpriteLayer* layer = new (std::nothrow) SpriteLayer();
+  if (!layer) return nullptr;
   layer->scene = scene;
   layer->randomTiles = false;
   currentLayer = layer;
@@ -46,23 +49,27 @@ SpriteLayer::~SpriteLayer() {
   if (currentLayer == this) currentLayer = nullptr;
 }
 
-void SpriteLayer::Setup() {
+bool SpriteLayer::Setup() {
   // LoadTextures draws the shared tile again; this draw keeps the order.
   sharedTile = RandomIndex(tileCount);
-  sprites = new Sprite[kSpriteCount]();
+  sprites = new (std::nothrow) Sprite[kSpriteCount]();
+  if (!sprites) return false;
   // Placing turns tiles into texture coordinates by the atlas's size.
-  LoadTextures();
+  if (!LoadTextures()) return false;
   Scatter();
   glClearColor(0, 0, 0, 1);
+  return true;
 }
 
-void SpriteLayer::LoadTextures() {
+bool SpriteLayer::LoadTextures() {
   sharedTile = RandomIndex(tileCount);
-  textures = new LayerTextures();
+  textures = new (std::nothrow) LayerTextures();
+  if (!textures) return false;
   // A picture that fails simply has no texture; the layer goes on without it.
   LoadColorWithMask(textures->atlas, "JPEG_ZINTARA_RGB", "JPEG_ZINTARA_MASK");
   LoadAlphaImage(textures->logo, "LOGO_MASK");
   glDisable(GL_LIGHTING);
+  return true;
 }
 
 void SpriteLayer::Update() {

@@ -25,11 +25,13 @@ struct SpriteLayer {
   LayerTextures* textures;
   bool randomTiles;
 
+  // None when the layer cannot be allocated.
   static SpriteLayer* Create(KaleidoscopeScene* scene);
   ~SpriteLayer();
 
-  void Setup();
-  void LoadTextures();
+  // False when the sprites or the texture records cannot be allocated.
+  bool Setup();
+  bool LoadTextures();
   void Update();
   void Scatter();
   void AdvanceDrift();

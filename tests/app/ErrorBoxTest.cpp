@@ -10,11 +10,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "app/Application.h"
+#include "images/LayerTextures.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/TestSeams.h"
+#include "scene/KaleidoscopeScene.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteLayer.h"
+#include "tests/app/FailingAllocation.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XClient.h"
@@ -39,6 +45,53 @@ TEST_F(ErrorBoxTest, AWindowThatCannotBeMadeEndsTheRunAfterTheBox) {
     EXPECT_NE(written.find("Error: Error Creating OpenGL Window"), std::string::npos) << written;
     EXPECT_EQ(keepRunning, 0);
     EXPECT_EQ(window.scene, nullptr);
+    EXPECT_EQ(window.hwnd, nullptr);
+    EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+  }
+}
+
+// Each of the scene's own allocations that fails ends the run as a window
+// that cannot be made does: the box, and nothing left behind.
+TEST_F(ErrorBoxTest, ASceneThatCannotBeAllocatedEndsTheRunAfterTheBox) {
+  const struct {
+    const char* what;
+    std::size_t size;
+  } cases[] = {
+      {"scene", sizeof(KaleidoscopeScene)},
+      {"sprite layer", sizeof(SpriteLayer)},
+      {"sprites", kSpriteCount * sizeof(Sprite)},
+      {"texture records", sizeof(LayerTextures)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fullscreenRequested = 0;
+    keepRunning = 1;
+    bool boxSeen = false;
+    std::thread dismisser = DismissErrorBoxWhenShown(&boxSeen);
+    // A pass that runs after all is closed, so that the test can say so.
+    std::atomic<bool> passEnded{false};
+    std::thread closer([&passEnded] {
+      if (WaitUntil(15000, [&] { return passEnded.load(); })) return;
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) return;
+      for (Window running : ViewableWindowsNamed(display, "Zintara"))
+        SendWindowManagerClose(display, running);
+      XCloseDisplay(display);
+    });
+    FailNextAllocationOfSize(c.size);
+    testing::internal::CaptureStderr();
+    RunPass(application);
+    const std::string written = testing::internal::GetCapturedStderr();
+    passEnded = true;
+    closer.join();
+    dismisser.join();
+    EXPECT_FALSE(AllocationFailurePending()) << "the pass never allocated " << c.size << " bytes";
+    FailNextAllocationOfSize(0);
+    EXPECT_TRUE(boxSeen) << "no dialog titled Error with the focus";
+    EXPECT_NE(written.find("Error: Error Creating OpenGL Window"), std::string::npos) << written;
+    EXPECT_EQ(keepRunning, 0);
+    EXPECT_EQ(window.scene, nullptr);
+    EXPECT_EQ(currentLayer, nullptr);
     EXPECT_EQ(window.hwnd, nullptr);
     EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
   }
