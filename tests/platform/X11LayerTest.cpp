@@ -16,8 +16,10 @@
 #include <functional>
 #include <thread>
 
+#include "app/MessagePump.h"
 #include "platform/x11/Layer.h"
 #include "platform/x11/TestSeams.h"
+#include "scene/KaleidoscopeScene.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/XClient.h"
@@ -158,6 +160,25 @@ TEST_F(X11LayerTest, AWindowDestroyedByAnotherClientIsClosed) {
   EXPECT_FALSE(SwapBuffers(window.hdc));
   EXPECT_EQ(DestroyGlWindow(window), 1);
   EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+}
+
+// A host destroys its window, and ours inside, while a frame is on its way:
+// the frames drawn before the news arrives go to a window that is gone.
+TEST_F(X11LayerTest, FramesDrawnAfterAnotherClientDestroyedTheWindowDoNoHarm) {
+  MakeScene();
+  RunFrameStep(window);
+  glFinish();
+  XDestroyWindow(client.display(), native);
+  XSync(client.display(), False);
+  // Not a look at the queue between them: the layer still thinks it lives.
+  for (int frame = 0; frame < 3; ++frame) {
+    window.scene->RenderFrame(kRenderMirrored);
+    SwapBuffers(window.hdc);
+  }
+  glFinish();
+  const std::vector<UINT> messages = TakeMessageNumbers();
+  EXPECT_EQ(messages, std::vector<UINT>{WM_CLOSE});
+  EXPECT_EQ(DestroyGlWindow(window), 1);
 }
 
 // Another client's window over ours, from the screen's corner; None when it
