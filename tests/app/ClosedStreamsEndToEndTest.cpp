@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = kProgramWindowTimeoutMs;
 // Far less than any snapshot of the picture once it is drawn, so the write
 // fails part way.
 constexpr long kFileSizeLimit = 16 * 1024;

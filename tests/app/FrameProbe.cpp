@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
   const double elapsed = SecondsSince(start);
   const double cpuUsed = program.RunningCpuSeconds() - cpuStart;
 
-  if (program.WaitForWindow(5000) == None) {
+  if (program.WaitForWindow(kProgramWindowTimeoutMs) == None) {
     std::fprintf(stderr, "the program's window lost the focus\n");
     return 1;
   }
   program.PressKey(XK_Escape);
-  if (!program.WaitForExit(10000) || program.exitCode() != 0) {
+  if (!program.WaitForExit(kProgramReactionTimeoutMs) || program.exitCode() != 0) {
     std::fprintf(stderr, "the program did not end cleanly on Escape\n");
     return 1;
   }

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kWindowTimeoutMs = 15000;
-constexpr int kExitTimeoutMs = 10000;
+constexpr int kWindowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kExitTimeoutMs = kProgramReactionTimeoutMs;
 
 void StartOrFail(ProgramUnderTest& program) {
   ProgramUnderTest::Options options;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = kProgramWindowTimeoutMs;
 constexpr const char* kWindowManager = "openbox";
 
 bool OnPath(const char* program) {

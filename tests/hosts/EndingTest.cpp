@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kShowTimeoutMs = 15000;
-constexpr int kExitTimeoutMs = 10000;
+constexpr int kShowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kExitTimeoutMs = kProgramReactionTimeoutMs;
 
 using Lines = std::vector<std::string>;
 

@@ -23,8 +23,8 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kHostWidth = 400;
 constexpr int kHostHeight = 300;
-constexpr int kShowTimeoutMs = 15000;
-constexpr int kExitTimeoutMs = 10000;
+constexpr int kShowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kExitTimeoutMs = kProgramReactionTimeoutMs;
 
 enum class HostNamedBy { kEnvironment, kOption };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kExitTimeoutMs = 10000;
+constexpr int kExitTimeoutMs = kProgramReactionTimeoutMs;
 const char kUsageStart[] = "Usage: zintara ";
 const char kTryHelp[] = "Try 'zintara --help' for more information.\n";
 const char kVersionStart[] = "zintara " ZINTARA_VERSION "\nCopyright (c) " ZINTARA_RELEASE_YEAR

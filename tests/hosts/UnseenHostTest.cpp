@@ -23,8 +23,8 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
-constexpr int kShowTimeoutMs = 15000;
-constexpr int kChangeTimeoutMs = 10000;
+constexpr int kShowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kChangeTimeoutMs = kProgramReactionTimeoutMs;
 // Drawing costs a few percent of a core at the least on a loaded machine;
 // waiting costs nothing.
 constexpr double kDrawingCpu = 0.025;

@@ -44,7 +44,7 @@ TEST(EmbeddedPicturesEndToEnd, AFreshStartShowsThePhotoSprites) {
   options.width = kWidth;
   options.height = kHeight;
   ASSERT_TRUE(program.Start(options));
-  ASSERT_NE(program.WaitForWindow(15000), None);
+  ASSERT_NE(program.WaitForWindow(kProgramWindowTimeoutMs), None);
   // Within a few frames the sprites cover a good part of the screen in
   // thousands of colours; a program without its pictures shows one colour.
   ScreenStats stats = {0, 0};
@@ -55,7 +55,7 @@ TEST(EmbeddedPicturesEndToEnd, AFreshStartShowsThePhotoSprites) {
   EXPECT_GE(stats.litShare, 0.05);
   EXPECT_GE(stats.colourCount, 1000u);
   program.PressKey(XK_Escape);
-  ASSERT_TRUE(program.WaitForExit(10000));
+  ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs));
 }
 
 }  // namespace

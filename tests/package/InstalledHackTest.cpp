@@ -69,7 +69,7 @@ TEST(InstalledHack, DrawsInTheHostsWindowAndEndsOnSigterm) {
       << "the hack mapped a window of its own";
 
   ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
-  ASSERT_TRUE(program.WaitForExit(10000)) << "the hack outlived SIGTERM";
+  ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs)) << "the hack outlived SIGTERM";
   EXPECT_FALSE(program.exitedNormally());
   EXPECT_EQ(program.exitCode(), -SIGTERM) << "not ended by SIGTERM";
   EXPECT_EQ(program.StandardError(), "");

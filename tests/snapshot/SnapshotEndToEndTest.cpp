@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kWindowTimeoutMs = 15000;
-constexpr int kFileTimeoutMs = 15000;
+constexpr int kWindowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kFileTimeoutMs = kProgramReactionTimeoutMs;
 
 // The logo strip's rectangle on a 1024x768 screen, rows counted from the top:
 // world x 3..7 and y -5.125..-4.875 at the camera's 90-degree view.
@@ -95,7 +95,7 @@ TEST(SnapshotEndToEnd, PNumbersSnapshotsAcrossModeChanges) {
   EXPECT_EQ(DirectoryListing(dir), "snap_1024_x_768_1.png snap_1024_x_768_2.png snap_1024_x_768_3.png");
 
   program.PressKey(XK_Escape);
-  ASSERT_TRUE(program.WaitForExit(10000));
+  ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs));
   EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -108,7 +108,7 @@ void SnapshotOnceAndQuit(ProgramUnderTest& program, const std::string& name) {
   program.PressKey(XK_p);
   ASSERT_TRUE(WaitForSnapshot(dir + "/" + name)) << DirectoryListing(dir);
   program.PressKey(XK_Escape);
-  ASSERT_TRUE(program.WaitForExit(10000)) << "the program hangs";
+  ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs)) << "the program hangs";
   EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -10,6 +10,13 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
+// Deadlines for the program on a loaded two-core machine, where its first GL
+// context alone (compiling shaders) can take seconds: its window, and its
+// answer to what a test did (its end, a file, a change). Waits end as soon as
+// the condition holds, so a long deadline costs only a failing run.
+constexpr int kProgramWindowTimeoutMs = 60000;
+constexpr int kProgramReactionTimeoutMs = 30000;
+
 // The real program in a private Xvfb, driven with real X input: it starts
 // the server and the program, finds the program's windows, presses keys
 // through XTest and waits, within a time limit, for the program to end.
