@@ -13,7 +13,10 @@
 //      clip planes start from;
 //   4. with an alpha test that drops the fragments whose alpha is 0, which
 //      blending would leave unchanged (the same picture): its fragments and
-//      processor time say what drawing them costs.
+//      processor time say what drawing them costs;
+//   5. scissored to one pixel: the same calls, vertices and clipping, but
+//      next to nothing rasterised or cleared, so its processor time is the
+//      frame's cost without its fill.
 //   FrameCost [WIDTHxHEIGHT] CALENDAR_SECONDS...
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -42,7 +45,7 @@ constexpr int64_t kFirstMs = 5000;
 constexpr int64_t kLastMs = 25000;
 constexpr int kReadBackEvery = 10;
 
-enum class Pass { kTimed, kCounted, kMirrorsOff, kAlphaTested };
+enum class Pass { kTimed, kCounted, kMirrorsOff, kAlphaTested, kScissored };
 
 struct PassResult {
   double cpuMs = 0;               // per frame
@@ -81,6 +84,10 @@ PassResult RunPass(ProgramWindow& window, int width, int height, int64_t calenda
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0);
   }
+  if (pass == Pass::kScissored) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+  }
   const uint32_t options = pass == Pass::kMirrorsOff ? 0 : kRenderMirrored;
   GLuint query = 0;
   glGenQueries(1, &query);
@@ -95,7 +102,7 @@ PassResult RunPass(ProgramWindow& window, int width, int height, int64_t calenda
       glFinish();
       cpuStart = ProcessCpuMs();
     }
-    const bool counted = measured && pass != Pass::kTimed;
+    const bool counted = measured && pass != Pass::kTimed && pass != Pass::kScissored;
     if (counted) glBeginQuery(GL_SAMPLES_PASSED, query);
     scene->RenderFrame(options);
     if (counted) {
@@ -120,6 +127,7 @@ PassResult RunPass(ProgramWindow& window, int width, int height, int64_t calenda
   if (readBack) result.litShare /= readBack;
   glDeleteQueries(1, &query);
   glDisable(GL_ALPHA_TEST);
+  glDisable(GL_SCISSOR_TEST);
   scene.reset();
   return result;
 }
@@ -150,15 +158,16 @@ int main(int argc, char** argv) {
   std::printf("frames %lld-%lld ms at %lld ms, %dx%d; fragments in screens (%.0f pixels)\n",
               static_cast<long long>(kFirstMs), static_cast<long long>(kLastMs),
               static_cast<long long>(kFrameMs), width, height, screen);
-  std::printf("%-5s %-7s %-10s %-6s %9s %9s %7s %8s %9s %9s %10s %10s\n", "seed", "wedges", "base size",
+  std::printf("%-5s %-7s %-10s %-6s %9s %9s %7s %8s %9s %9s %10s %10s %12s\n", "seed", "wedges", "base size",
               "sync", "CPU ms", "fragments", "lit", "overdraw", "unclipped", "clip kept", "alpha > 0",
-              "CPU, test");
+              "CPU, test", "CPU, no fill");
   for (int i = first; i < argc; ++i) {
     const int64_t calendar = std::atoll(argv[i]);
     const PassResult timed = RunPass(window, width, height, calendar, Pass::kTimed);
     const PassResult counted = RunPass(window, width, height, calendar, Pass::kCounted);
     const PassResult whole = RunPass(window, width, height, calendar, Pass::kMirrorsOff);
     const PassResult tested = RunPass(window, width, height, calendar, Pass::kAlphaTested);
+    const PassResult scissored = RunPass(window, width, height, calendar, Pass::kScissored);
 
     // The layer as the program sizes it, read from a fresh scene.
     frameClock = FrameClock{};
@@ -179,11 +188,12 @@ int main(int argc, char** argv) {
     const double lit = counted.litShare * screen;
     char wedges[16];
     std::snprintf(wedges, sizeof wedges, "%d-%d", counted.minWedges, counted.maxWedges);
-    std::printf("%-5lld %-7s %-10.2f %-6s %9.1f %9.2f %6.0f%% %8.1f %9.2f %8.0f%% %9.0f%% %10.1f\n",
+    std::printf("%-5lld %-7s %-10.2f %-6s %9.1f %9.2f %6.0f%% %8.1f %9.2f %8.0f%% %9.0f%% %10.1f %12.1f\n",
                 static_cast<long long>(calendar % 256), wedges, baseSize, synchronized ? "yes" : "no",
                 timed.cpuMs, fragments / screen, 100 * counted.litShare, lit > 0 ? fragments / lit : 0.0,
                 unclipped / screen, unclipped > 0 ? 100 * fragments / unclipped : 0.0,
-                fragments > 0 ? 100 * Mean(tested.fragments) / fragments : 0.0, tested.cpuMs);
+                fragments > 0 ? 100 * Mean(tested.fragments) / fragments : 0.0, tested.cpuMs,
+                scissored.cpuMs);
     std::fflush(stdout);
   }
   window.Close();

@@ -25,12 +25,22 @@ trap cleanup EXIT
 startXvfb 1024x768 -noreset || exit 1
 
 now() { date +%s.%N; }
-# Polls every 10 ms; a run that takes a minute is a failure.
+# Polls every 10 ms; a run that takes a minute, or a program that ends on
+# its own, is a failure.
 waitFor() {
   local left=6000
   while ! "$@" > /dev/null 2>&1; do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      echo "the program ended while waiting for: $*; it wrote:" >&2
+      tail -n 20 "$work/program.log" >&2
+      exit 1
+    fi
     left=$((left - 1))
-    [ "$left" -gt 0 ] || { echo "timed out waiting for: $*" >&2; exit 1; }
+    [ "$left" -gt 0 ] || {
+      echo "timed out waiting for: $*" >&2
+      kill "$pid" 2> /dev/null || true
+      exit 1
+    }
     sleep 0.01
   done
 }
@@ -41,7 +51,7 @@ for run in $(seq "$runs"); do
   rm -rf "$work/run"
   mkdir -p "$work/run"
   start=$(now)
-  (cd "$work/run" && exec "$@" > /dev/null 2>&1) &
+  (cd "$work/run" && exec "$@" > "$work/program.log" 2>&1) &
   pid=$!
   waitFor saverWindow
   mapped=$(now)
