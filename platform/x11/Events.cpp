@@ -89,7 +89,7 @@ void OnClientMessage(const XClientMessageEvent& event, WindowRecord& record) {
 void OnDestroyed(Display* display, WindowRecord& record) {
   UnbindContextsDrawingTo(record.native);
   record.nativeGone = true;
-  if (!record.hosted) ResumeScreenSaver(display);
+  ReleaseHeldOff(display, record);
   QueueInput(record.handle, WM_CLOSE, 0, 0);
 }
 

@@ -54,6 +54,13 @@ class ErrorTrap {
 void SuspendScreenSaver(Display* display);
 void ResumeScreenSaver(Display* display);
 
+// While a full-screen window of ours runs outside a host, the session's idle
+// service on the session bus holds off blanking too; nothing happens
+// without a bus or the service (IdleInhibition.cpp). One inhibition at a
+// time: Begin when such a window is made, End when it goes.
+void BeginIdleInhibition();
+void EndIdleInhibition();
+
 // ---- Window classes and window records (Windows.cpp) -----------------------
 
 struct ClassRecord {
@@ -93,6 +100,8 @@ struct WindowRecord {
   bool hosted;
   // An end signal has sent WM_CLOSE.
   bool closedBySignal;
+  // Full screen outside a host: it holds the session's idle inhibition.
+  bool holdsIdleInhibition;
   bool shown;
   // The first show has sent WM_SIZE.
   bool sizeReported;
@@ -134,6 +143,10 @@ bool CreateNativeWindow(WindowRecord& record);
 
 // Destroys the X window unless someone else already did.
 void DestroyNativeWindow(WindowRecord& record);
+
+// The window is gone: what it held off (the X screen saver, the session's
+// blanking) may come back.
+void ReleaseHeldOff(Display* display, WindowRecord& record);
 
 // Both maximized states are in the window's _NET_WM_STATE.
 bool IsMaximized(Display* display, Window window);

@@ -61,6 +61,14 @@ void SetPlacement(Display* display, const WindowRecord& record) {
   XFree(hints);
 }
 
+// A frameless window over the whole screen.
+bool IsFullScreen(Display* display, const WindowRecord& record) {
+  const int screen = DefaultScreen(display);
+  return (record.style & WS_POPUP) != 0 && record.x <= 0 && record.y <= 0 &&
+         record.x + record.width >= DisplayWidth(display, screen) &&
+         record.y + record.height >= DisplayHeight(display, screen);
+}
+
 void SetStyleStates(Display* display, const WindowRecord& record) {
   const bool popup = (record.style & WS_POPUP) != 0;
   if (popup) {
@@ -70,11 +78,7 @@ void SetStyleStates(Display* display, const WindowRecord& record) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(motifHints), 5);
   }
   std::vector<Atom> states;
-  const int screen = DefaultScreen(display);
-  const bool coversScreen = record.x <= 0 && record.y <= 0 &&
-                            record.x + record.width >= DisplayWidth(display, screen) &&
-                            record.y + record.height >= DisplayHeight(display, screen);
-  if (popup && coversScreen) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
+  if (IsFullScreen(display, record)) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
   if (record.exStyle & WS_EX_TOPMOST) states.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
   if (!states.empty()) SetAtoms(display, record.native, "_NET_WM_STATE", states);
   SetAtoms(display, record.native, "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
@@ -186,7 +190,20 @@ bool CreateNativeWindow(WindowRecord& record) {
   if (record.hosted) return true;
   SetWindowManagerHints(display, record);
   SuspendScreenSaver(display);
+  if (IsFullScreen(display, record)) {
+    BeginIdleInhibition();
+    record.holdsIdleInhibition = true;
+  }
   return true;
+}
+
+void ReleaseHeldOff(Display* display, WindowRecord& record) {
+  if (record.hosted) return;
+  ResumeScreenSaver(display);
+  if (record.holdsIdleInhibition) {
+    record.holdsIdleInhibition = false;
+    EndIdleInhibition();
+  }
 }
 
 void DestroyNativeWindow(WindowRecord& record) {
@@ -195,7 +212,7 @@ void DestroyNativeWindow(WindowRecord& record) {
   if (!record.nativeGone) {
     UnbindContextsDrawingTo(record.native);
     XDestroyWindow(display, record.native);
-    if (!record.hosted) ResumeScreenSaver(display);
+    ReleaseHeldOff(display, record);
   }
   XFreeColormap(display, record.colormap);
   XFlush(display);
