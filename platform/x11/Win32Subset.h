@@ -37,11 +37,12 @@
 // or as a child filling a host's window (HostWindow.cpp); X events turned
 // into messages when the queue is read (Events.cpp), keys among them
 // (Keys.cpp); the X screen saver and DPMS kept off while a window exists
-// (ScreenSaverSuspension.cpp); Xlib's XGetGeometry with zero answers when
-// it fails, for the GL driver (DrawableGeometry.cpp). The tests' seams are
-// TestSeams.h. The core's own calls (resources, performance counter,
-// run-time, new files) are declared in platform/*.h and need no X
-// (platform/posix/).
+// (ScreenSaverSuspension.cpp), and the session's blanking while a
+// full-screen one runs outside a host (IdleInhibition.cpp); Xlib's
+// XGetGeometry with zero answers when it fails, for the GL driver
+// (DrawableGeometry.cpp). The tests' seams are TestSeams.h. The core's own
+// calls (resources, performance counter, run-time, new files) are declared
+// in platform/*.h and need no X (platform/posix/).
 #include <cstdint>
 
 // ---- Types ----------------------------------------------------------------
