@@ -247,26 +247,29 @@ TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
   HostProcess cycle;
   ASSERT_TRUE(cycle.Start({"xscreensaver-command", "-cycle"}, HostEnvironment(), account_, log_));
   EXPECT_EQ(cycle.Wait(5000), 0);
+  // The first run's end, as the daemon logs it, and the window of the
+  // second run (lines in either order: the hack runs under the recorder, a
+  // shell, and the daemon's helpers end too).
   std::string ended;
+  Window hostWindow = None;
   ASSERT_TRUE(WaitUntil(kEndTimeoutMs,
                         [&] {
+                          int runs = 0;
                           for (const std::string& line : FileLines(log_)) {
                             if (line.find(": child pid ") != std::string::npos &&
-                                line.find(" exited ") != std::string::npos)
+                                line.find("(/bin/sh) exited ") != std::string::npos)
                               ended = line;
+                            const size_t at = line.find(" on window 0x");
+                            if (line.find(": forked \"/bin/sh ") != std::string::npos &&
+                                at != std::string::npos && ++runs == 2)
+                              hostWindow = std::stoul(line.substr(at + 11), nullptr, 16);
                           }
-                          return !ended.empty();
+                          return !ended.empty() && hostWindow != None;
                         }))
-      << "the daemon logged no end of the hack\n"
+      << "the daemon logged no end of the hack or no second run\n"
       << HostLog();
   EXPECT_NE(ended.find("exited normally with SIGTERM"), std::string::npos) << ended;
   // The new run draws in the daemon's new window before the host takes it away.
-  Window hostWindow = None;
-  for (const std::string& line : FileLines(log_)) {
-    const size_t at = line.find(" on window 0x");
-    if (at != std::string::npos) hostWindow = std::stoul(line.substr(at + 11), nullptr, 16);
-  }
-  ASSERT_NE(hostWindow, None) << HostLog();
   Display* display = server_.display();
   EXPECT_TRUE(WaitUntil(kPictureTimeoutMs,
                         [&] {
