@@ -23,6 +23,7 @@ instances=${3:-1}
 saver_user=zintara-saver
 out=$(mktemp -d /tmp/zintara-stress-XXXXXX)
 chmod 755 "$out"
+. "$root/tools/xvfb.sh"
 
 # Runs a command as the saver's user, keeping the environment.
 as_saver() {
@@ -63,17 +64,12 @@ wait_for_window() {
 # its home's result file.
 run_instance() {
   local home=$1
-  local display_file=$home/display
-  exec 3>"$display_file"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
-  local xvfb=$!
-  exec 3>&-
-  local waited=0
-  while [ ! -s "$display_file" ] && [ $waited -lt 200 ]; do
-    sleep 0.05
-    waited=$((waited + 1))
-  done
-  local display=":$(cat "$display_file")"
+  if ! startXvfb 640x480 2>"$home/xvfb.log"; then
+    echo "Xvfb did not start" >>"$home/failures.log"
+    echo "0 1" >"$home/result"
+    return
+  fi
+  local display=$DISPLAY
   local record=$home/saver
   printf 'mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\nunfade: False\nsplash: False\nprograms: GL: "Zintara" /bin/sh %s %s %s -root \\n\n' \
     "$root/tests/hosts/saver-recorder.sh" "$record" "$program" >"$home/.xscreensaver"
@@ -128,8 +124,7 @@ run_instance() {
   fi
   kill "$daemon" 2>/dev/null
   wait "$daemon" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  stopXvfb
   echo "$clean $failed" >"$home/result"
 }
 
