@@ -2,12 +2,12 @@
 // saving stay off: the counterpart of the system commands that the window
 // procedure swallows on Windows.
 //
-// The DPMS header brings X's own BOOL, a byte, which would clash with the
-// Win32 one: it comes first, after Xlib, with its BOOL renamed.
+// One request does both. The server keeps a single timer for the screen
+// saver's and DPMS's timeouts and arms none while a client suspends the
+// screen saver (xorg-server's SetScreenSaverTimer, os/WaitFor.c); it ends a
+// client's suspension when the client goes, however it ends. Turning DPMS
+// off ourselves would be undone by nobody after a death we cannot catch.
 #include <X11/Xlib.h>
-#define BOOL DpmsBool
-#include <X11/extensions/dpms.h>
-#undef BOOL
 #include <X11/extensions/scrnsaver.h>
 
 #include "platform/x11/Layer.h"
@@ -16,49 +16,23 @@ namespace platform::x11 {
 namespace {
 
 int windowsAlive = 0;
-// DPMS was on when we turned it off, so it goes back on at the end.
-bool dpmsWasEnabled = false;
 
-bool HasDpms(Display* display) {
+void Suspend(Display* display, bool suspend) {
   int eventBase = 0;
   int errorBase = 0;
-  return DPMSQueryExtension(display, &eventBase, &errorBase) && DPMSCapable(display);
-}
-
-void DisablePowerSaving(Display* display) {
-  // Servers without DPMS (Xvfb among them) have nothing to turn off.
-  if (!HasDpms(display)) return;
-  CARD16 level = 0;
-  DpmsBool enabled = False;
-  if (!DPMSInfo(display, &level, &enabled) || !enabled) return;
-  DPMSDisable(display);
-  dpmsWasEnabled = true;
-}
-
-void RestorePowerSaving(Display* display) {
-  if (!dpmsWasEnabled) return;
-  DPMSEnable(display);
-  dpmsWasEnabled = false;
+  if (XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+    XScreenSaverSuspend(display, suspend ? True : False);
+  XFlush(display);
 }
 
 }  // namespace
 
 void SuspendScreenSaver(Display* display) {
-  if (windowsAlive++ > 0) return;
-  int eventBase = 0;
-  int errorBase = 0;
-  if (XScreenSaverQueryExtension(display, &eventBase, &errorBase)) XScreenSaverSuspend(display, True);
-  DisablePowerSaving(display);
-  XFlush(display);
+  if (windowsAlive++ == 0) Suspend(display, true);
 }
 
 void ResumeScreenSaver(Display* display) {
-  if (windowsAlive == 0 || --windowsAlive > 0) return;
-  int eventBase = 0;
-  int errorBase = 0;
-  if (XScreenSaverQueryExtension(display, &eventBase, &errorBase)) XScreenSaverSuspend(display, False);
-  RestorePowerSaving(display);
-  XFlush(display);
+  if (windowsAlive > 0 && --windowsAlive == 0) Suspend(display, false);
 }
 
 }  // namespace platform::x11

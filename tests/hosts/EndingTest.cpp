@@ -1,8 +1,11 @@
 // How the program ends, in a host's window and in its own full-screen one:
-// every normal end leaves the X screen saver and display power management
-// as they were; an end signal does that first and then ends the process,
-// which the parent sees as death by that signal. Xvfb has no DPMS, so a preloaded stand-in plays the
-// server's and logs what the program asks of it.
+// every end, even a death it cannot catch, leaves the X screen saver and
+// display power management as they were; an end signal does that first and
+// then ends the process, which the parent sees as death by that signal. The
+// screen saver's suspension holds off DPMS too, and the server ends it with
+// the client, so the program never asks DPMS for anything. Xvfb has no DPMS,
+// so a preloaded stand-in plays the server's and logs whatever the program
+// asks of it.
 
 // clang-format off
 // Before any X header: Xlib's macros (None, Bool) break gtest's templates.
@@ -89,18 +92,12 @@ TEST_P(EndSignal, EndsInOrderWithScreenSaverAndPowerSavingRestored) {
   EndedRun run;
   ASSERT_NO_FATAL_FAILURE(Start(run, signalCase.inHost));
   Display* display = run.program.display();
-  if (signalCase.inHost) {
-    // There the host is the screen saver: nothing to suspend.
-    EXPECT_TRUE(ScreenSaverComesOn(display)) << "suspended inside a host";
-    EXPECT_EQ(FileLines(run.dpmsLog), Lines{});
-  } else {
-    EXPECT_FALSE(ScreenSaverComesOn(display)) << "not suspended in its own window";
-    EXPECT_EQ(FileLines(run.dpmsLog), Lines{"disable"});
-  }
+  // Inside a host the host is the screen saver: nothing to suspend.
+  EXPECT_EQ(ScreenSaverComesOn(display), signalCase.inHost) << "suspended only in its own window";
 
   ASSERT_EQ(kill(run.program.pid(), signalCase.signal), 0);
   ExpectCleanEnd(run, signalCase.signal);
-  EXPECT_EQ(FileLines(run.dpmsLog), signalCase.inHost ? Lines{} : (Lines{"disable", "enable"}));
+  EXPECT_EQ(FileLines(run.dpmsLog), Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,8 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct OwnWindowEnd {
   const char* name;
   std::function<void(EndedRun&)> end;
-  // What the stand-in logs over the whole run.
-  Lines dpmsLog;
   // The signal the process dies by; 0 for an exit with status 0.
   int signal = 0;
 };
@@ -128,26 +123,56 @@ TEST_P(OwnWindowEnding, RestoresPowerSaving) {
   ASSERT_NO_FATAL_FAILURE(Start(run, false));
   GetParam().end(run);
   ExpectCleanEnd(run, GetParam().signal);
-  EXPECT_EQ(FileLines(run.dpmsLog), GetParam().dpmsLog);
+  EXPECT_EQ(FileLines(run.dpmsLog), Lines{});
 }
-
-const Lines kOnePass = {"disable", "enable"};
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, OwnWindowEnding,
-    testing::Values(
-        OwnWindowEnd{"Escape", [](EndedRun& run) { run.program.PressKey(XK_Escape); }, kOnePass},
-        OwnWindowEnd{"AltF4", [](EndedRun& run) { run.program.PressKey(XK_F4, {XK_Alt_L}); }, kOnePass},
-        OwnWindowEnd{"WindowManagerClose",
-                     [](EndedRun& run) { SendWindowManagerClose(run.program.display(), run.window); },
-                     kOnePass},
-        OwnWindowEnd{"TermAfterF1",
-                     [](EndedRun& run) {
-                       run.program.PressKey(XK_F1);
-                       ASSERT_NE(run.program.WaitForWindow(kShowTimeoutMs, {run.window}), None);
-                       kill(run.program.pid(), SIGTERM);
-                     },
-                     Lines{"disable", "enable", "disable", "enable"}, SIGTERM}),
+    testing::Values(OwnWindowEnd{"Escape", [](EndedRun& run) { run.program.PressKey(XK_Escape); }},
+                    OwnWindowEnd{"AltF4", [](EndedRun& run) { run.program.PressKey(XK_F4, {XK_Alt_L}); }},
+                    OwnWindowEnd{
+                        "WindowManagerClose",
+                        [](EndedRun& run) { SendWindowManagerClose(run.program.display(), run.window); },
+                    },
+                    OwnWindowEnd{"TermAfterF1",
+                                 [](EndedRun& run) {
+                                   run.program.PressKey(XK_F1);
+                                   ASSERT_NE(run.program.WaitForWindow(kShowTimeoutMs, {run.window}), None);
+                                   EXPECT_FALSE(ScreenSaverComesOn(run.program.display()))
+                                       << "not suspended after F1";
+                                   kill(run.program.pid(), SIGTERM);
+                                 },
+                                 SIGTERM}),
     [](const testing::TestParamInfo<OwnWindowEnd>& info) { return info.param.name; });
+
+// Deaths the program cannot catch, full screen, where it holds the screen
+// saver and power saving off: the server ends the suspension with the
+// connection, and nothing else was changed. SIGSEGV stands for a crash in
+// the GL driver.
+struct Death {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const Death& death, std::ostream* out) { *out << death.name; }
+
+class UncaughtDeath : public testing::TestWithParam<Death> {};
+
+TEST_P(UncaughtDeath, LeavesScreenSaverAndPowerSavingAsTheyWere) {
+  EndedRun run;
+  ASSERT_NO_FATAL_FAILURE(Start(run, false));
+  EXPECT_FALSE(ScreenSaverComesOn(run.program.display())) << "not suspended in its own window";
+  ASSERT_EQ(kill(run.program.pid(), GetParam().signal), 0);
+  ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs)) << "the program outlived the signal";
+  EXPECT_FALSE(run.program.exitedNormally() && run.program.exitCode() == 0) << "ended as if in order";
+  EXPECT_TRUE(ScreenSaverComesOn(run.program.display())) << "the X screen saver stayed suspended";
+  EXPECT_EQ(FileLines(run.dpmsLog), Lines{}) << "asked DPMS for something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, UncaughtDeath,
+                         testing::Values(Death{"Kill", SIGKILL}, Death{"Quit", SIGQUIT},
+                                         Death{"Usr1", SIGUSR1}, Death{"Alrm", SIGALRM},
+                                         Death{"Segv", SIGSEGV}),
+                         [](const testing::TestParamInfo<Death>& info) { return info.param.name; });
 
 }  // namespace
