@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 #include "scene/MirrorPattern.h"
 
@@ -42,9 +44,18 @@ TEST(MirrorPattern, WedgeCountRounding) {
   } cases[] = {
       {33.0f, 11},  // 10 x 33 = 330 leaves 30: one more
       {32.7f, 11},  // 11 x 32.7 = 359.7 leaves 0.3: dropped
-      {25.714285f, 14}, {16.363636f, 22},
-      {36.0f, 10},      {15.6f, 24},  // 23 x 15.6 = 358.8 leaves 1.2: rounded up
-      {360.0f, 1},      {400.0f, 1},  // quotient below 1: k = 0, leftover 360 > 0.5
+      {25.714285f, 14},
+      {16.363636f, 22},
+      {36.0f, 10},
+      {15.6f, 24},  // 23 x 15.6 = 358.8 leaves 1.2: rounded up
+      {360.0f, 1},
+      {400.0f, 1},  // quotient below 1: k = 0, leftover 360 > 0.5
+      // The edge: a leftover of exactly half a degree is dropped, 0.45 too.
+      {22.46875f, 16},  // 16 x 22.46875 = 359.5 exactly
+      {359.5f, 1},      // 1 x 359.5 leaves exactly 0.5
+      {14.98125f, 24},  // 24 x 14.98125 leaves 0.45
+      {179.775f, 2},    // 2 x 179.775 leaves 0.45
+      {22.4375f, 17},   // 16 x 22.4375 = 359 leaves a whole degree
   };
   for (const auto& c : cases) {
     MirrorPattern pattern;
@@ -53,26 +64,35 @@ TEST(MirrorPattern, WedgeCountRounding) {
   }
 }
 
-TEST(MirrorPattern, EdgesAndClipPlanes) {
-  MirrorPattern pattern;
-  pattern.Build(36.0f);
-  EXPECT_EQ(pattern.apex.x, 0.0f);
-  EXPECT_EQ(pattern.apex.y, 0.0f);
-  // edgeA uses 4.712385 rad, a hair off straight down.
-  EXPECT_FLOAT_EQ(pattern.edgeA.x, static_cast<float>(4 * std::cos(double(4.712385f))));
-  EXPECT_NEAR(pattern.edgeA.x, -0.0000152, 1e-6);
-  EXPECT_FLOAT_EQ(pattern.edgeA.y, -4.0f);
-  EXPECT_EQ(pattern.edgeA.z, 0.0f);
-  const double theta = (36.0 + 270.0) * double(0.01745328f);
-  EXPECT_FLOAT_EQ(pattern.edgeB.x, static_cast<float>(4 * std::cos(theta)));
-  EXPECT_FLOAT_EQ(pattern.edgeB.y, static_cast<float>(4 * std::sin(theta)));
+// The edges from the apex: both at radius 4, the first straight down (a
+// hair off: 4.712385 rad is 3.8e-6 short of 3 pi / 2), the second the wedge
+// angle counter-clockwise from it; each lies on its clip plane, whose normal
+// is a unit vector in the picture's plane through the apex.
+TEST(MirrorPattern, EdgesAndClipPlanesBoundTheWedge) {
+  for (const FixedPattern& fixed : kFixedPatterns) {
+    SCOPED_TRACE(fixed.wedges);
+    MirrorPattern pattern;
+    pattern.Build(fixed.angle);
+    EXPECT_EQ(pattern.apex.x, 0.0f);
+    EXPECT_EQ(pattern.apex.y, 0.0f);
+    EXPECT_EQ(pattern.apex.z, 0.0f);
+    EXPECT_NEAR(pattern.edgeA.x, -1.52e-5, 1e-6);
+    EXPECT_FLOAT_EQ(pattern.edgeA.y, -4.0f);
+    EXPECT_EQ(pattern.edgeA.z, 0.0f);
+    EXPECT_EQ(pattern.edgeB.z, 0.0f);
+    EXPECT_NEAR(std::hypot(pattern.edgeB.x, pattern.edgeB.y), 4.0, 1e-5);
+    const double turn =
+        std::atan2(double(pattern.edgeA.x) * pattern.edgeB.y - double(pattern.edgeA.y) * pattern.edgeB.x,
+                   double(pattern.edgeA.x) * pattern.edgeB.x + double(pattern.edgeA.y) * pattern.edgeB.y);
+    EXPECT_NEAR(turn * 180 / M_PI, fixed.angle, 1e-3);
 
-  const double plane0[4] = {1, 0, 0, 0};
-  const double phi = (36.0 + 180.0) * double(0.01745328f);
-  const double plane1[4] = {std::cos(phi), std::sin(phi), 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(pattern.clipPlane0[i], plane0[i]) << i;
-    EXPECT_EQ(pattern.clipPlane1[i], plane1[i]) << i;
+    for (const double* plane : {pattern.clipPlane0, pattern.clipPlane1}) {
+      EXPECT_NEAR(std::hypot(plane[0], plane[1]), 1.0, 1e-12);
+      EXPECT_EQ(plane[2], 0.0);
+      EXPECT_EQ(plane[3], 0.0);
+    }
+    EXPECT_NEAR(pattern.clipPlane0[0] * pattern.edgeA.x + pattern.clipPlane0[1] * pattern.edgeA.y, 0, 1e-4);
+    EXPECT_NEAR(pattern.clipPlane1[0] * pattern.edgeB.x + pattern.clipPlane1[1] * pattern.edgeB.y, 0, 1e-4);
   }
 }
 
@@ -96,13 +116,26 @@ TEST(MirrorPattern, ClipPlanesKeepTheWedge) {
   EXPECT_FALSE(kept(90));
 }
 
+// Whatever the record held before, Build leaves the same pattern in it.
 TEST(MirrorPattern, RebuildingOverwritesEveryField) {
   MirrorPattern a, b;
+  std::memset(static_cast<void*>(&a), 0xA5, sizeof a);
+  std::memset(static_cast<void*>(&b), 0x5A, sizeof b);
   a.Build(36.0f);
   a.Build(15.0f);
   b.Build(15.0f);
+  EXPECT_EQ(a.wedgeAngle, b.wedgeAngle);
   EXPECT_EQ(a.wedgeCount, b.wedgeCount);
+  for (const auto& [name, left, right] :
+       {std::tuple{"apex", a.apex, b.apex}, std::tuple{"edgeA", a.edgeA, b.edgeA},
+        std::tuple{"edgeB", a.edgeB, b.edgeB}}) {
+    EXPECT_EQ(left.x, right.x) << name;
+    EXPECT_EQ(left.y, right.y) << name;
+    EXPECT_EQ(left.z, right.z) << name;
+  }
   EXPECT_EQ(a.chordLength, b.chordLength);
-  EXPECT_EQ(a.edgeB.x, b.edgeB.x);
-  EXPECT_EQ(a.clipPlane1[0], b.clipPlane1[0]);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(a.clipPlane0[i], b.clipPlane0[i]) << "clipPlane0[" << i << "]";
+    EXPECT_EQ(a.clipPlane1[i], b.clipPlane1[i]) << "clipPlane1[" << i << "]";
+  }
 }
