@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "sprites/AtlasTile.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ReferenceJpeg.h"
 
@@ -15,18 +16,6 @@ namespace {
 // JPEG ringing turns the mask's black into 0..7 and its white into 245..255.
 constexpr int kBlack = 7;
 constexpr int kWhite = 245;
-
-struct Tile {
-  int x, y, width, height;
-};
-
-// The atlas's tile rectangles, which the sprites' texture coordinates are cut from.
-const Tile kTiles[] = {
-    {0, 0, 256, 256},   {256, 0, 256, 256},   {512, 0, 256, 256},   {768, 0, 256, 256},
-    {0, 256, 256, 256}, {256, 256, 256, 256}, {512, 256, 256, 256}, {768, 256, 256, 256},
-    {0, 512, 256, 256}, {256, 512, 256, 256}, {512, 512, 256, 256}, {768, 512, 256, 256},
-    {0, 768, 440, 256}, {444, 768, 358, 256}, {802, 768, 222, 256},
-};
 
 const ReferencePicture& Colour() {
   static const ReferencePicture picture = ReferenceDecode(ReadFileBytes(ResourcePath("atlas_rgb.jpg")));
@@ -68,7 +57,8 @@ class AtlasTileTest : public testing::TestWithParam<int> {
     ASSERT_EQ(Mask().width, 1024);
     ASSERT_EQ(Colour().width, 1024);
   }
-  const Tile& tile() const { return kTiles[GetParam()]; }
+  // The program's own table, which the sprites' texture coordinates are cut from.
+  const AtlasTile& tile() const { return AtlasTileTable[GetParam()]; }
   int MaskAt(int x, int y) const { return Mask().At(tile().x + x, tile().y + y); }
 };
 
@@ -115,6 +105,25 @@ TEST_P(AtlasTileTest, MaskEdgeIsSoftOverAFewPixels) {
   }
 }
 
+// The cut-out sits in the middle of its tile's width and, at its tallest,
+// within its soft edge of the tile's top or bottom: a tile wider, narrower
+// or shifted against its picture fails one of the two.
+TEST_P(AtlasTileTest, CutOutIsCentredAcrossTheTileAndReachesItsTopOrBottom) {
+  const int w = tile().width, h = tile().height;
+  int left = w, right = w, top = h, bottom = h;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (MaskAt(x, y) <= kBlack) continue;
+      left = std::min(left, x);
+      right = std::min(right, w - 1 - x);
+      top = std::min(top, y);
+      bottom = std::min(bottom, h - 1 - y);
+    }
+  }
+  EXPECT_NEAR(left, right, 1) << "black columns on the left and on the right";
+  EXPECT_LE(std::min(top, bottom), 3) << "black rows at the top " << top << ", at the bottom " << bottom;
+}
+
 TEST_P(AtlasTileTest, ColourPictureHoldsAPhotoInsideTheCutOut) {
   const int x0 = tile().x + tile().width / 4, y0 = tile().y + tile().height / 4;
   double sum = 0, squares = 0;
@@ -133,7 +142,7 @@ TEST_P(AtlasTileTest, ColourPictureHoldsAPhotoInsideTheCutOut) {
   EXPECT_GT(std::sqrt(squares / n - mean * mean), 8.0) << "flat, not a photo";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, AtlasTileTest, testing::Range(0, 15));
+INSTANTIATE_TEST_SUITE_P(Tiles, AtlasTileTest, testing::Range(0, kAtlasTileCount));
 
 TEST(LogoPicture, IsLightLetteringCentredOnBlack) {
   const ReferencePicture logo = ReferenceDecode(ReadFileBytes(ResourcePath("logo_mask.jpg")));

@@ -114,23 +114,27 @@ TEST_F(SpriteTest, TileRectangleFollowsTheAtlasSize) {
   }
 }
 
-TEST_F(SpriteTest, TileTableCoversTheAtlasBandByBand) {
-  for (int row = 0; row < 12; ++row) {
-    const AtlasTile& tile = AtlasTileTable[row];
-    EXPECT_EQ(tile.x, 256 * (row % 4)) << row;
-    EXPECT_EQ(tile.y, 256 * (row / 4)) << row;
-    EXPECT_EQ(tile.width, 256) << row;
-    EXPECT_EQ(tile.height, 256) << row;
+// Where each tile lies is checked against the pictures themselves
+// (assets.Tiles/AtlasTileTest); here, that the tiles are rectangles of the
+// 1024x1024 atlas that never overlap, and that the layer draws from all.
+TEST_F(SpriteTest, TilesLieInsideTheAtlasWithoutOverlapping) {
+  for (int i = 0; i < kAtlasTileCount; ++i) {
+    const AtlasTile& a = AtlasTileTable[i];
+    SCOPED_TRACE(testing::Message() << "tile " << i);
+    EXPECT_GT(a.width, 0);
+    EXPECT_GT(a.height, 0);
+    EXPECT_GE(a.x, 0);
+    EXPECT_GE(a.y, 0);
+    EXPECT_LE(a.x + a.width, 1024);
+    EXPECT_LE(a.y + a.height, 1024);
+    EXPECT_EQ(a.flags, 0);
+    for (int j = i + 1; j < kAtlasTileCount; ++j) {
+      const AtlasTile& b = AtlasTileTable[j];
+      const bool apart =
+          a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      EXPECT_TRUE(apart) << "overlaps tile " << j;
+    }
   }
-  const int bottomX[] = {0, 444, 802}, bottomWidth[] = {440, 358, 222};
-  for (int i = 0; i < 3; ++i) {
-    const AtlasTile& tile = AtlasTileTable[12 + i];
-    EXPECT_EQ(tile.x, bottomX[i]);
-    EXPECT_EQ(tile.y, 768);
-    EXPECT_EQ(tile.width, bottomWidth[i]);
-    EXPECT_EQ(tile.height, 256);
-  }
-  for (const AtlasTile& tile : AtlasTileTable) EXPECT_EQ(tile.flags, 0);
   EXPECT_EQ(layer->tileCount, kAtlasTileCount);
 }
 
