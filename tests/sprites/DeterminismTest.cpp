@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Runtime.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteLayer.h"
@@ -14,11 +16,6 @@ namespace {
 constexpr int64_t kCalendar = 1231;
 constexpr uint32_t kSeed = 207;
 
-struct Expected {
-  float y, z, birthTime, size, spin, alpha, angle;
-  int tile;
-};
-
 struct LayerDraws {
   int pattern;
   float baseSize, baseSpin;
@@ -26,36 +23,26 @@ struct LayerDraws {
   int sharedTile;
 };
 
-// The draws of one Respawn, in its order.
+// A sprite's life: what its Respawn draws, and its birth.
+struct Expected {
+  RespawnDraws draws;
+  float birthTime;
+};
+
 Expected Life(DrawSequence& draws, const LayerDraws& layer, bool randomTiles, double now, double phase) {
-  Expected e;
-  e.birthTime = static_cast<float>(now - phase * 16.0);
-  draws.Skip(1);
-  if (layer.synchronized) {
-    e.spin = layer.baseSpin;
-    e.size = static_cast<float>(layer.baseSize + 0.25);
-    e.tile = layer.sharedTile;
-  } else {
-    e.spin = static_cast<float>(draws.Next01() * layer.baseSpin * 2.0);
-    e.size = static_cast<float>(draws.Next01() * layer.baseSize + 0.25);
-    e.tile = randomTiles ? draws.NextIndex(15) : layer.sharedTile;
-  }
-  draws.Skip(1);
-  e.alpha = static_cast<float>((draws.Next01() + 1.0) * 0.5);
-  e.y = static_cast<float>(draws.Next01() * -2.4);
-  e.z = static_cast<float>(draws.Next01() * 2.0);
-  e.angle = static_cast<float>(draws.Next01() * 360.0);
-  return e;
+  return {
+      RespawnDraws(draws, layer.synchronized, randomTiles, layer.baseSize, layer.baseSpin, layer.sharedTile),
+      static_cast<float>(now - phase * 16.0)};
 }
 
 void ExpectSprite(const Sprite& s, const Expected& e) {
-  EXPECT_EQ(s.position.y, e.y);
-  EXPECT_EQ(s.position.z, e.z);
+  EXPECT_EQ(s.position.y, e.draws.y);
+  EXPECT_EQ(s.position.z, e.draws.z);
   EXPECT_EQ(s.birthTime, e.birthTime);
-  EXPECT_EQ(s.size, e.size);
-  EXPECT_EQ(s.spin, e.spin);
-  EXPECT_EQ(s.alpha, e.alpha);
-  EXPECT_EQ(s.tile, e.tile);
+  EXPECT_EQ(s.size, e.draws.size);
+  EXPECT_EQ(s.spin, e.draws.spin);
+  EXPECT_EQ(s.alpha, e.draws.alpha);
+  EXPECT_EQ(s.tile, e.draws.tile);
 }
 
 using DeterminismTest = GlSceneFixture;
@@ -78,10 +65,10 @@ TEST_F(DeterminismTest, SeedAndClockGiveTheStateOfTheGeneratorsSequence) {
   start.sharedTile = draws.NextIndex(15);
   ASSERT_FALSE(start.synchronized) << "the seed no longer gives the case described above";
 
-  Expected placed[kSpriteCount];
+  std::vector<Expected> placed;
   for (int i = 0; i < kSpriteCount; ++i) {
     draws.Skip(2);
-    placed[i] = Life(draws, start, false, 0.0, static_cast<float>(i * double(0.05263158f)));
+    placed.push_back(Life(draws, start, false, 0.0, static_cast<float>(i * double(0.05263158f))));
   }
 
   EXPECT_EQ(scene->currentPatternIndex, start.pattern);
@@ -92,7 +79,7 @@ TEST_F(DeterminismTest, SeedAndClockGiveTheStateOfTheGeneratorsSequence) {
   for (int i : {0, 1, 19}) {
     SCOPED_TRACE(i);
     ExpectSprite(layer.sprites[i], placed[i]);
-    EXPECT_EQ(layer.sprites[i].angle, placed[i].angle) << "provisional until the first update";
+    EXPECT_EQ(layer.sprites[i].angle, placed[i].draws.angle) << "provisional until the first update";
   }
   for (int i = 0; i < kSpriteCount; ++i) EXPECT_EQ(layer.sprites[i].tile, start.sharedTile) << i;
 
@@ -133,7 +120,7 @@ TEST_F(DeterminismTest, SeedAndClockGiveTheStateOfTheGeneratorsSequence) {
     const float phase = static_cast<float>((now - check.life.birthTime) * 0.0625);
     EXPECT_EQ(s.phase, phase);
     EXPECT_EQ(s.position.x, static_cast<float>(chord * phase * 3.0 - chord));
-    EXPECT_EQ(s.angle, static_cast<float>(double(check.life.spin) * phase));
+    EXPECT_EQ(s.angle, static_cast<float>(double(check.life.draws.spin) * phase));
   }
   EXPECT_EQ(platform::NextRandom(), draws.NextInt()) << "draws out of step";
 }

@@ -19,6 +19,37 @@ struct DrawSequence {
   }
 };
 
+// The draws of one Respawn, in their order, for a layer in the given mode:
+// one unused, spin, size and tile of its own unless synchronized (the tile
+// only with random tiles), one unused, then alpha, height, depth and angle.
+struct RespawnDraws {
+  float spin;
+  float size;
+  int tile;
+  float alpha;
+  float y;
+  float z;
+  float angle;
+
+  RespawnDraws(DrawSequence& draws, bool synchronized, bool randomTiles, float baseSize, float baseSpin,
+               int sharedTile) {
+    draws.Skip(1);
+    spin = baseSpin;
+    size = static_cast<float>(baseSize + 0.25);
+    tile = sharedTile;
+    if (!synchronized) {
+      spin = static_cast<float>(draws.Next01() * baseSpin * 2.0);
+      size = static_cast<float>(draws.Next01() * baseSize + 0.25);
+      if (randomTiles) tile = draws.NextIndex(15);
+    }
+    draws.Skip(1);
+    alpha = static_cast<float>((draws.Next01() + 1.0) * 0.5);
+    y = static_cast<float>(draws.Next01() * -2.4);
+    z = static_cast<float>(draws.Next01() * 2.0);
+    angle = static_cast<float>(draws.Next01() * 360.0);
+  }
+};
+
 // Draws of a cycle's start, from respawnsPerCycle on; the pattern test is
 // followed by SelectRandomPattern's own draw when it falls below 0.1.
 struct CycleDraws {

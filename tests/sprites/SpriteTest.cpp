@@ -67,24 +67,29 @@ TEST_F(SpriteTest, RespawnDrawsFollowTheMode) {
 
     sprite().Respawn();
 
-    draws.Skip(1);
-    float spin = 200.0f, size = 1.0f;
-    int tile = 13;
-    if (c.ownDraws >= 2) {
-      spin = static_cast<float>(draws.Next01() * 200.0 * 2.0);
-      size = static_cast<float>(draws.Next01() * 0.75 + 0.25);
+    const RespawnDraws expected(draws, c.synchronized, c.randomTiles, 0.75f, 200.0f, 13);
+    // Synchronized: the layer's spin, its size plus a quarter, its tile.
+    if (c.ownDraws == 0) {
+      EXPECT_EQ(sprite().spin, 200.0f);
+      EXPECT_EQ(sprite().size, 1.0f);
     }
-    if (c.ownDraws == 3) tile = draws.NextIndex(15);
-    draws.Skip(1);
-    EXPECT_EQ(sprite().spin, spin);
-    EXPECT_EQ(sprite().size, size);
-    EXPECT_EQ(sprite().tile, tile);
-    EXPECT_EQ(sprite().alpha, static_cast<float>((draws.Next01() + 1.0) * 0.5));
-    EXPECT_EQ(sprite().position.y, static_cast<float>(draws.Next01() * -2.4));
-    EXPECT_EQ(sprite().position.z, static_cast<float>(draws.Next01() * 2.0));
-    EXPECT_EQ(sprite().angle, static_cast<float>(draws.Next01() * 360.0));
+    if (c.ownDraws < 3) {
+      EXPECT_EQ(sprite().tile, 13);
+    }
+    EXPECT_EQ(sprite().spin, expected.spin);
+    EXPECT_EQ(sprite().size, expected.size);
+    EXPECT_EQ(sprite().tile, expected.tile);
+    EXPECT_EQ(sprite().alpha, expected.alpha);
+    EXPECT_EQ(sprite().position.y, expected.y);
+    EXPECT_EQ(sprite().position.z, expected.z);
+    EXPECT_EQ(sprite().angle, expected.angle);
     EXPECT_EQ(sprite().birthTime, 6.0f);
-    EXPECT_EQ(platform::NextRandom(), draws.NextInt()) << "draws out of step";
+    // Two unused draws and alpha, height, depth and angle, besides its own.
+    platform::SeedRandom(kSeed);
+    DrawSequence counted(kSeed);
+    sprite().Respawn();
+    counted.Skip(6 + c.ownDraws);
+    EXPECT_EQ(platform::NextRandom(), counted.NextInt()) << "draws out of step";
   }
 }
 
