@@ -7,6 +7,7 @@
 #include "images/MemorySource.h"
 #include "images/ResourceBlock.h"
 #include "tests/images/ImageTestSupport.h"
+#include "tests/support/JpegStructure.h"
 
 namespace {
 
@@ -58,8 +59,21 @@ TEST(EmbeddedStreams, TheLogosForeignSegmentsAreEachSkippedInOneCall) {
   decompressor.src->skip_input_data = RecordingSkip;
   skips.clear();
   ASSERT_EQ(jpeg_read_header(&decompressor, TRUE), JPEG_HEADER_OK);
-  // Exif APP1, APP13 and XMP APP1; APP0 and Adobe APP14 are read whole.
-  EXPECT_EQ(skips, (std::vector<long>{1567, 2610, 4678}));
+  // Every application segment but JFIF's APP0 and Adobe's APP14, which the
+  // library reads, is skipped whole: its payload in one skip, in stream order.
+  const JpegStructure structure = JpegStructure::Parse(Bytes(block->data, block->data + block->size));
+  ASSERT_EQ(structure.fault, "");
+  std::vector<long> foreign;
+  for (const JpegSegment& segment : structure.segments) {
+    const bool application = segment.marker >= 0xE0 && segment.marker <= 0xEF;
+    if (application && segment.marker != 0xE0 && segment.marker != 0xEE) {
+      foreign.push_back(static_cast<long>(segment.payload.size()));
+    }
+  }
+  ASSERT_GE(foreign.size(), 2u) << "the logo no longer carries the foreign segments this test is about";
+  EXPECT_EQ(skips, foreign);
+  // Each skip lands on the next marker.
+  EXPECT_EQ(errors.num_warnings, 0);
   EXPECT_TRUE(decompressor.saw_JFIF_marker);
   EXPECT_TRUE(decompressor.saw_Adobe_marker);
   EXPECT_EQ(decompressor.restart_interval, 64u);
