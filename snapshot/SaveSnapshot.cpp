@@ -19,7 +19,7 @@ constexpr size_t kFileNameSize = 64;
 
 // Names tried for one snapshot before it gives up: enough to pass over any
 // folder of earlier snapshots, few enough that a hostile one can't stall it.
-constexpr int kMaxNameTries = 10000;
+int maxNameTries = 10000;
 
 void FormatFileName(char (&fileName)[kFileNameSize], int32_t width, int32_t height, int number) {
   std::snprintf(fileName, sizeof fileName, "snap_%03d_x_%03d_%d.png", width, height, number);
@@ -32,7 +32,7 @@ FILE* CreateSnapshotFile(char (&fileName)[kFileNameSize], int32_t width, int32_t
   for (int tries = 1;; ++tries) {
     bool nameTaken = false;
     FILE* file = platform::CreateNewFile(fileName, &nameTaken);
-    if (file || !nameTaken || tries == kMaxNameTries) return file;
+    if (file || !nameTaken || tries >= maxNameTries) return file;
     FormatFileName(fileName, width, height, ++snapshotCounter);
   }
 }
@@ -55,6 +55,8 @@ void FlushOrFail(png_structp png, FILE* file) {
 }
 
 }  // namespace
+
+void SetMaxNameTriesForTest(int tries) { maxNameTries = tries; }
 
 void SaveSnapshot(KaleidoscopeScene* scene) {
   const int number = ++snapshotCounter;

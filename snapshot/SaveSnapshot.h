@@ -10,3 +10,6 @@ extern int snapshotCounter;
 // directory, as a new file: a name that anything already has is passed over
 // for the next number. Needs the scene's rendering context current.
 void SaveSnapshot(KaleidoscopeScene* scene);
+
+// For tests: the names one snapshot tries before it gives up (10000).
+void SetMaxNameTriesForTest(int tries);

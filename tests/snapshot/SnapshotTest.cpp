@@ -413,16 +413,33 @@ TEST_F(SnapshotTest, TakenNamesAreLeftAloneAndPassedOver) {
 
 // A folder where every name is taken costs a bounded number of tries; the
 // snapshot then writes nothing, and the next goes on after the names tried.
-TEST_F(SnapshotTest, GivesUpAfterTenThousandTakenNames) {
+// With a limit of 5: four taken names leave the fifth try, five use them up.
+TEST_F(SnapshotTest, GivesUpAfterTheLimitOfTakenNames) {
+  constexpr int kLimit = 5;
+  SetMaxNameTriesForTest(kLimit);
   auto scene = MakeScene(64, 48);
-  for (int n = 1; n <= 10000; ++n) WriteFileBytes(SnapshotName(64, 48, n), "");
-  DrawBands(64, 48);
-  SaveSnapshot(scene.get());
-  EXPECT_EQ(snapshotCounter, 10000);
-  EXPECT_FALSE(std::filesystem::exists(SnapshotName(64, 48, 10001)));
-  EXPECT_EQ(std::filesystem::file_size(SnapshotName(64, 48, 10000)), 0u);
-  SaveSnapshot(scene.get());
-  ExpectBandsSaved(scene.get(), 10001);
+  const struct {
+    int taken;
+    int written;  // 0: none
+  } cases[] = {{kLimit - 1, kLimit}, {kLimit, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.taken << " names taken");
+    TempWorkingDirectory caseDirectory;
+    snapshotCounter = 0;
+    for (int n = 1; n <= c.taken; ++n) WriteFileBytes(SnapshotName(64, 48, n), "");
+    DrawBands(64, 48);
+    SaveSnapshot(scene.get());
+    if (c.written) {
+      ExpectBandsSaved(scene.get(), c.written);
+      continue;
+    }
+    EXPECT_EQ(snapshotCounter, kLimit);
+    EXPECT_FALSE(std::filesystem::exists(SnapshotName(64, 48, kLimit + 1)));
+    EXPECT_EQ(std::filesystem::file_size(SnapshotName(64, 48, kLimit)), 0u);
+    SaveSnapshot(scene.get());
+    ExpectBandsSaved(scene.get(), kLimit + 1);
+  }
+  SetMaxNameTriesForTest(10000);
 }
 
 // A file size limit refuses every write beyond it, as a full disk does. A
