@@ -22,6 +22,7 @@
 #include "scene/KaleidoscopeScene.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XClient.h"
 
 namespace {
@@ -73,14 +74,23 @@ class X11LayerTest : public ShellFixture {
     FAIL() << "the window never got the focus";
   }
 
-  // Messages that arrive within `ms`, taken as they come.
-  std::vector<MSG> MessagesWithin(int ms) {
+  // The messages that come until `done` holds of them, or 10 s have gone.
+  std::vector<MSG> MessagesUntil(const std::function<bool(const std::vector<MSG>&)>& done) {
     std::vector<MSG> all;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < deadline) {
+    WaitUntil(10000, [&] {
       for (const MSG& message : TakeMessages()) all.push_back(message);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+      return done(all);
+    });
+    return all;
+  }
+
+  // At least `count` messages, then every other one already on its way:
+  // the server answers a round trip after every event it sent before, so
+  // what another client's synced requests brought about is all there.
+  std::vector<MSG> MessagesAfter(size_t count) {
+    std::vector<MSG> all = MessagesUntil([count](const std::vector<MSG>& m) { return m.size() >= count; });
+    XSync(platform::x11::Connection(), False);
+    for (const MSG& message : TakeMessages()) all.push_back(message);
     return all;
   }
 
@@ -109,7 +119,7 @@ TEST_F(X11LayerTest, KeyEventsBecomeKeyMessagesWithWindowsCodes) {
       {WM_KEYDOWN, 0x0C, false},      {WM_KEYUP, 0x0C, false},      {WM_SYSKEYDOWN, VK_MENU, true},
       {WM_SYSKEYDOWN, 0x4D, true},    {WM_SYSKEYUP, 0x4D, true},    {WM_SYSKEYUP, VK_MENU, true},
   };
-  const std::vector<MSG> messages = MessagesWithin(300);
+  const std::vector<MSG> messages = MessagesAfter(sizeof expected / sizeof expected[0]);
   ASSERT_EQ(messages.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < messages.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "message " << i);
@@ -124,9 +134,12 @@ TEST_F(X11LayerTest, KeyEventsBecomeKeyMessagesWithWindowsCodes) {
 
 TEST_F(X11LayerTest, AHeldKeyRepeatsAsKeyDownsWithOneKeyUp) {
   client.Key(XK_p, true);
-  std::vector<MSG> messages = MessagesWithin(1200);
+  std::vector<MSG> messages = MessagesUntil([](const std::vector<MSG>& m) { return m.size() >= 3; });
   client.Key(XK_p, false);
-  for (const MSG& message : MessagesWithin(200)) messages.push_back(message);
+  for (const MSG& message :
+       MessagesUntil([](const std::vector<MSG>& m) { return !m.empty() && m.back().message == WM_KEYUP; })) {
+    messages.push_back(message);
+  }
 
   ASSERT_GE(messages.size(), 3u) << "the server did not repeat the key";
   for (size_t i = 0; i + 1 < messages.size(); ++i) {
@@ -142,7 +155,7 @@ TEST_F(X11LayerTest, AHeldKeyRepeatsAsKeyDownsWithOneKeyUp) {
 TEST_F(X11LayerTest, AResizeFromOutsideBecomesWmSize) {
   XResizeWindow(client.display(), native, 300, 200);
   XSync(client.display(), False);
-  const std::vector<MSG> messages = MessagesWithin(300);
+  const std::vector<MSG> messages = MessagesAfter(1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, WM_SIZE);
   EXPECT_EQ(messages[0].wParam, SIZE_RESTORED);
@@ -153,7 +166,7 @@ TEST_F(X11LayerTest, AResizeFromOutsideBecomesWmSize) {
 TEST_F(X11LayerTest, AWindowDestroyedByAnotherClientIsClosed) {
   XDestroyWindow(client.display(), native);
   XSync(client.display(), False);
-  const std::vector<MSG> messages = MessagesWithin(300);
+  const std::vector<MSG> messages = MessagesAfter(1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, WM_CLOSE);
   // The rest of the pass still works on what is left.
@@ -219,10 +232,10 @@ TEST_F(X11LayerTest, AWindowThatCannotBeSeenIsMinimisedUntilItCanBeSeenAgain) {
     SCOPED_TRACE(c.how);
     c.hide();
     XSync(other, False);
-    const std::vector<MSG> hidden = MessagesWithin(300);
+    const std::vector<MSG> hidden = MessagesAfter(c.minimised ? 2 : 0);
     c.show();
     XSync(other, False);
-    const std::vector<MSG> shown = MessagesWithin(300);
+    const std::vector<MSG> shown = MessagesAfter(c.minimised ? 2 : 0);
     if (!c.minimised) {
       EXPECT_TRUE(hidden.empty() && shown.empty()) << "a window in partial sight stopped drawing";
       continue;
@@ -248,19 +261,46 @@ TEST_F(X11LayerTest, TheCursorCountWorksAsOnWindows) {
   EXPECT_EQ(std::vector<int>(counts, counts + 6), (std::vector<int>{-1, -2, -1, 0, 1, 0}));
 }
 
+// Milliseconds since the last input, as the server counts towards its
+// screen saver.
+unsigned long IdleMs(Display* display) {
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+  const unsigned long idle = info->idle;
+  XFree(info);
+  return idle;
+}
+
+// With a one-second timeout: held off while either of two windows lives,
+// the first of them gone too, and started once the last one goes.
 TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
-  XSetScreenSaver(client.display(), 1, 0, DontPreferBlanking, AllowExposures);
-  XForceScreenSaver(client.display(), ScreenSaverReset);
-  XSync(client.display(), False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(ScreenSaverState(client.display()), ScreenSaverOff) << "started under a window";
-  // Our connection stays open: only the layer's own restore lets it start.
+  Display* other = client.display();
+  HWND second = CreateWindowEx(0, "OpenGL", "second", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                               application.windowClass.hinstance, nullptr);
+  ASSERT_NE(second, nullptr);
+  ShowWindow(second, SW_SHOWNORMAL);
+  ASSERT_NE(platform::x11::NativeWindowForTest(second), None);
+  XSetScreenSaver(other, 1, 0, DontPreferBlanking, AllowExposures);
+  XForceScreenSaver(other, ScreenSaverReset);
+  XSync(other, False);
+  // Past the timeout by a second: the saver would have started by then.
+  auto pastTheTimeout = [&] { return WaitUntil(20000, [&] { return IdleMs(other) >= 2000; }); };
+  ASSERT_TRUE(pastTheTimeout());
+  EXPECT_EQ(ScreenSaverState(other), ScreenSaverOff) << "started under two windows";
+
   DestroyGlWindow(window);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(ScreenSaverState(client.display()), ScreenSaverOn) << "still held off after the window went";
-  XForceScreenSaver(client.display(), ScreenSaverReset);
-  XSetScreenSaver(client.display(), 600, 600, DefaultBlanking, DefaultExposures);
-  XSync(client.display(), False);
+  XForceScreenSaver(other, ScreenSaverReset);
+  XSync(other, False);
+  ASSERT_TRUE(pastTheTimeout());
+  EXPECT_EQ(ScreenSaverState(other), ScreenSaverOff) << "started with one window left";
+
+  // Our connection stays open: only the layer's own restore lets it start.
+  DestroyWindow(second);
+  EXPECT_TRUE(WaitUntil(20000, [&] { return ScreenSaverState(other) == ScreenSaverOn; }))
+      << "still held off after the last window went";
+  XForceScreenSaver(other, ScreenSaverReset);
+  XSetScreenSaver(other, 600, 600, DefaultBlanking, DefaultExposures);
+  XSync(other, False);
 }
 
 // The search stops adding a configuration's cost once it can no longer win
