@@ -10,9 +10,7 @@
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
@@ -125,21 +123,23 @@ TEST(ShellEndToEnd, AltWithOtherKeysDoesNotEndTheProgram) {
 }
 
 // The server reports a suspended saver as merely off, so the test lets the
-// saver's timeout run out: it starts only once the program has ended.
+// saver's one-second timeout run out, as the server's idle time shows: it
+// starts only once the program has ended.
 TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRuns) {
   ProgramUnderTest program;
   StartOrFail(program);
   Display* display = program.display();
   ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
   XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
+  XForceScreenSaver(display, ScreenSaverReset);
   XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  ASSERT_TRUE(WaitUntil(20000, [&] { return IdleMilliseconds(display) >= 2000; }));
   EXPECT_EQ(ScreenSaverState(display), ScreenSaverOff) << "the saver started while the program ran";
 
   program.PressKey(XK_Escape);
   ExpectCleanExit(program);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_EQ(ScreenSaverState(display), ScreenSaverOn) << "the saver stayed off after the program";
+  EXPECT_TRUE(WaitUntil(20000, [&] { return ScreenSaverState(display) == ScreenSaverOn; }))
+      << "the saver stayed off after the program";
 }
 
 // Without a window the run has failed: status 1, after the box's text and a

@@ -261,16 +261,6 @@ TEST_F(X11LayerTest, TheCursorCountWorksAsOnWindows) {
   EXPECT_EQ(std::vector<int>(counts, counts + 6), (std::vector<int>{-1, -2, -1, 0, 1, 0}));
 }
 
-// Milliseconds since the last input, as the server counts towards its
-// screen saver.
-unsigned long IdleMs(Display* display) {
-  XScreenSaverInfo* info = XScreenSaverAllocInfo();
-  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
-  const unsigned long idle = info->idle;
-  XFree(info);
-  return idle;
-}
-
 // With a one-second timeout: held off while either of two windows lives,
 // the first of them gone too, and started once the last one goes.
 TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
@@ -284,7 +274,7 @@ TEST_F(X11LayerTest, TheScreenSaverWaitsForTheLastWindowToGo) {
   XForceScreenSaver(other, ScreenSaverReset);
   XSync(other, False);
   // Past the timeout by a second: the saver would have started by then.
-  auto pastTheTimeout = [&] { return WaitUntil(20000, [&] { return IdleMs(other) >= 2000; }); };
+  auto pastTheTimeout = [&] { return WaitUntil(20000, [&] { return IdleMilliseconds(other) >= 2000; }); };
   ASSERT_TRUE(pastTheTimeout());
   EXPECT_EQ(ScreenSaverState(other), ScreenSaverOff) << "started under two windows";
 

@@ -77,6 +77,14 @@ std::vector<uint8_t> ScreenRgb(Display* display, int width, int height) {
   return rgb;
 }
 
+unsigned long IdleMilliseconds(Display* display) {
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+  const unsigned long idle = info->idle;
+  XFree(info);
+  return idle;
+}
+
 int ScreenSaverState(Display* display) {
   XScreenSaverInfo* info = XScreenSaverAllocInfo();
   XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);

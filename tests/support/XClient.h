@@ -25,3 +25,6 @@ std::vector<uint8_t> ScreenRgb(Display* display, int width, int height);
 // XScreenSaverQueryInfo's state of the X screen saver: ScreenSaverOff,
 // ScreenSaverOn or ScreenSaverDisabled.
 int ScreenSaverState(Display* display);
+// Milliseconds since the last input, as the server counts them towards its
+// screen saver's timeout.
+unsigned long IdleMilliseconds(Display* display);
