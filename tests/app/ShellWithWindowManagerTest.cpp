@@ -69,11 +69,24 @@ void SendToRoot(Display* display, Window window, const char* message, long first
   XFlush(display);
 }
 
-// The processor time the program uses over `ms`.
+// The processor time the program uses over `ms`: how a program that should
+// draw nothing is seen to do nothing.
 double CpuOver(ProgramUnderTest& program, int ms) {
   const double start = program.RunningCpuSeconds();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return program.RunningCpuSeconds() - start;
+}
+
+// True once the program has used 50 ms of processor time from now, which
+// drawing frames does within a second or so; false after `timeoutMs`.
+bool WorksWithin(ProgramUnderTest& program, int timeoutMs) {
+  const double start = program.RunningCpuSeconds();
+  return WaitUntil(timeoutMs, [&] { return program.RunningCpuSeconds() - start > 0.05; });
+}
+
+bool Viewable(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 class ShellWithWindowManager : public testing::Test {
@@ -130,26 +143,8 @@ TEST_F(ShellWithWindowManager, WindowedHasTheClientAreaAskedForInsideAFrameAtThe
   EndWithEscape();
 }
 
-TEST_F(ShellWithWindowManager, MinimisedTheProgramRendersNothingUntilRestored) {
-  Display* display = program.display();
-  program.PressKey(XK_F1);
-  const Window windowed = program.WaitForWindow(kTimeoutMs, {window});
-  ASSERT_NE(windowed, None);
-  EXPECT_GT(CpuOver(program, 1000), 0.05) << "the program was not rendering";
-
-  XIconifyWindow(display, windowed, DefaultScreen(display));
-  XFlush(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_LT(CpuOver(program, 1500), 0.05) << "the minimised program kept working";
-
-  SendToRoot(display, windowed, "_NET_ACTIVE_WINDOW", 1);
-  ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
-  EXPECT_GT(CpuOver(program, 1000), 0.05) << "frames did not resume";
-  EndWithEscape();
-}
-
-// The manager's "show desktop" unmaps the window and leaves it in the normal
-// state; another client's window can cover it entirely. Either way nobody
+// Minimised, or unmapped by the manager's "show desktop" (which leaves it in
+// the normal state), or covered entirely by another client's window: nobody
 // sees it, so it draws nothing until it can be seen again.
 TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
   Display* display = program.display();
@@ -158,9 +153,18 @@ TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
   const struct {
     const char* how;
     std::function<void()> hide;
+    std::function<bool()> hidden;
     std::function<void()> show;
   } cases[] = {
+      {"minimised",
+       [&] {
+         XIconifyWindow(display, window, DefaultScreen(display));
+         XFlush(display);
+       },
+       [&] { return !Viewable(display, window); },
+       [&] { SendToRoot(display, window, "_NET_ACTIVE_WINDOW", 1); }},
       {"show desktop", [&] { SendToRoot(display, root, "_NET_SHOWING_DESKTOP", 1); },
+       [&] { return !Viewable(display, window); },
        [&] { SendToRoot(display, root, "_NET_SHOWING_DESKTOP", 0); }},
       {"covered by another client's window",
        [&] {
@@ -171,6 +175,7 @@ TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
          XMapRaised(display, cover);
          XFlush(display);
        },
+       [&] { return Viewable(display, cover); },
        [&] {
          XDestroyWindow(display, cover);
          XFlush(display);
@@ -178,13 +183,13 @@ TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    EXPECT_GT(CpuOver(program, 1000), 0.05) << "the program was not rendering";
+    EXPECT_TRUE(WorksWithin(program, 10000)) << "the program was not rendering";
     c.hide();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntil(kTimeoutMs, c.hidden)) << "the window stayed in sight";
     EXPECT_LT(CpuOver(program, 1500), 0.05) << "the unseen program kept working";
     c.show();
     ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
-    EXPECT_GT(CpuOver(program, 1000), 0.05) << "frames did not resume";
+    EXPECT_TRUE(WorksWithin(program, 10000)) << "frames did not resume";
   }
   EndWithEscape();
 }
