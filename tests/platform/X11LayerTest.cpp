@@ -12,9 +12,7 @@
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "app/MessagePump.h"
 #include "platform/x11/Layer.h"
@@ -63,15 +61,14 @@ class X11LayerTest : public ShellFixture {
   // Without a window manager the layer takes the focus once the window is
   // mapped, which it learns while messages are looked at.
   void WaitForFocus() {
-    for (int i = 0; i < 500; ++i) {
+    const bool focused = WaitUntil(10000, [&] {
       TakeMessages();
       Window focus = None;
       int revert = 0;
       XGetInputFocus(client.display(), &focus, &revert);
-      if (focus == native) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    FAIL() << "the window never got the focus";
+      return focus == native;
+    });
+    ASSERT_TRUE(focused) << "the window never got the focus";
   }
 
   // The messages that come until `done` holds of them, or 10 s have gone.

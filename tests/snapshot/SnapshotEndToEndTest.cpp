@@ -8,11 +8,9 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/snapshot/PngInspect.h"
@@ -42,13 +40,10 @@ void StartOrFail(ProgramUnderTest& program) {
 
 // Waits until the file is complete, up to and including IEND.
 bool WaitForSnapshot(const std::string& path) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFileTimeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
+  return WaitUntil(kFileTimeoutMs, [&] {
     std::vector<PngChunk> chunks;
-    if (ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND") return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+    return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
+  });
 }
 
 // Pixels with any channel above the black of an empty background, and the

@@ -176,7 +176,6 @@ checkFullscreen "F1 again"
 # the program goes on running and still answers P.
 answer=$(cd "$work/run" && wine "$probe" syscommands 2> /dev/null | tr -d '\r') || fail "probe syscommands: $answer"
 [ "$answer" = "screensave 0 monitorpower 0" ] || fail "the window procedure answered '$answer' to the system commands"
-sleep 1
 saverRunning || fail "the program ended after SC_SCREENSAVE / SC_MONITORPOWER"
 saverWindow > /dev/null || fail "the window went away after SC_SCREENSAVE / SC_MONITORPOWER"
 second="$work/run/snap_${width}_x_${height}_4.png"
