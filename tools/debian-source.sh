@@ -183,7 +183,7 @@ offered() {
 # The newest version of source PACKAGE that an installed package was built from.
 installed() {
   dpkg-query -W -f='${db:Status-Status} ${source:Package} ${source:Version}\n' 2> /dev/null |
-    awk -v pkg="$1" '$1 == "installed" && $2 == pkg { print $3 }' | newestFirst | head -n 1
+    awk -v pkg="$1" '$1 == "installed" && $2 == pkg { print $3 }' | newestFirst | sed -n 1p
 }
 
 # Without the epoch: make takes a colon in a path for a rule.
@@ -236,7 +236,7 @@ resolve() {
         continue
       fi
     fi
-    found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+    found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | sed -n 1p)
     [ -n "$found" ] || fail "$dir holds no unpacked tree"
     echo "$version $found"
     return 0

@@ -17,7 +17,7 @@ flags="-g -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-f
 
 resolved=$(bash "$root/tools/debian-source.sh" resolve libjpeg-turbo)
 version=${resolved%% *} src=${resolved#* }
-key=$( (cat "$0"; "$cc" --version | head -n 1; cmake --version | head -n 1) | sha256sum | cut -c1-12)
+key=$( (cat "$0"; "$cc" --version | sed -n 1p; cmake --version | sed -n 1p) | sha256sum | cut -c1-12)
 out=$cache/fuzz-libjpeg/${version#*:}-$key
 if [ -f "$out/lib/libjpeg.a" ]; then
   echo "$out"

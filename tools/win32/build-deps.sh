@@ -19,7 +19,7 @@ pngVersion=${png%% *} pngSrc=${png#* }
 # libjpeg-turbo: interface 62 is its default (no WITH_JPEG7/8); SIMD needs nasm.
 simd=1
 command -v nasm > /dev/null || simd=0
-key=$( (cat "$0" "$toolchain"; i686-w64-mingw32-gcc-win32 --version 2>&1 | head -n 1; cmake --version | head -n 1
+key=$( (cat "$0" "$toolchain"; i686-w64-mingw32-gcc-win32 --version 2>&1 | sed -n 1p; cmake --version | sed -n 1p
   echo "$simd") | sha256sum | cut -c1-12)
 out=$cache/win32-deps/jpeg-${jpegVersion#*:}_png-${pngVersion#*:}-$key
 
