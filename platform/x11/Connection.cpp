@@ -3,11 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <errno.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -28,13 +30,56 @@ int OnXError(Display*, XErrorEvent*) {
   return 0;
 }
 
-int OnXIoError(Display* lost) {
-  std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
-               DisplayString(lost));
-  std::fflush(stderr);
-  // Xlib cannot go on after this, and exit handlers could touch the dead
-  // connection.
+// Ends the run after a message. Written with write(2) alone, as it also
+// ends a crash; exit handlers could touch the dead connection.
+[[noreturn]] void EndOnLostConnection(Display* lost) {
+  const char* const parts[] = {program_invocation_short_name, ": lost the connection to the X server ",
+                               DisplayString(lost), "\n"};
+  for (const char* part : parts) {
+    for (size_t left = std::strlen(part); left > 0;) {
+      const ssize_t written = write(STDERR_FILENO, part, left);
+      if (written <= 0) break;
+      part += written;
+      left -= static_cast<size_t>(written);
+    }
+  }
   _exit(platform::kFailedRunStatus);
+}
+
+int OnXIoError(Display* lost) { EndOnLostConnection(lost); }
+
+// The server has closed our connection: the socket reads as ended.
+bool ServerGone(Display* connection) {
+  char byte = 0;
+  const ssize_t peeked = recv(ConnectionNumber(connection), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// A library that talks to the server through XCB, beside Xlib, can meet the
+// dead connection before Xlib does and crash on the answer it did not get:
+// Mesa's GLX start reads a missing reply of its shared-memory query. A crash
+// once the server is gone is that loss, and ends as the IO error handler
+// does; any other goes on to the handler there was before (the sanitizers')
+// or the default action.
+struct sigaction crashActions[2];
+constexpr int kCrashSignals[2] = {SIGSEGV, SIGBUS};
+
+void OnCrash(int signal, siginfo_t* info, void*) {
+  if (display && ServerGone(display)) EndOnLostConnection(display);
+  for (int i = 0; i < 2; ++i) {
+    if (kCrashSignals[i] == signal) sigaction(signal, &crashActions[i], nullptr);
+  }
+  // A fault recurs on return and meets that handler; a signal sent from
+  // outside is sent again.
+  if (info->si_code <= 0) raise(signal);
+}
+
+void CatchCrashesOnLostConnection() {
+  struct sigaction action = {};
+  action.sa_sigaction = OnCrash;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < 2; ++i) sigaction(kCrashSignals[i], &action, &crashActions[i]);
 }
 
 }  // namespace
@@ -42,6 +87,12 @@ int OnXIoError(Display* lost) {
 Display* Connection() {
   if (openAttempted) return display;
   openAttempted = true;
+  // A dead server must reach the IO error handler, not kill us by SIGPIPE;
+  // the handlers come first, as the server can go while the connection is
+  // being opened.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIoError);
   display = XOpenDisplay(nullptr);
   if (!display) {
     // Once: every window the program then asks for fails, with a message of its own.
@@ -53,10 +104,7 @@ Display* Connection() {
     }
     return nullptr;
   }
-  // A dead server must reach the IO error handler, not kill us by SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
-  XSetErrorHandler(OnXError);
-  XSetIOErrorHandler(OnXIoError);
+  CatchCrashesOnLostConnection();
   // Held keys then repeat as key presses alone, with one release at the end,
   // as Windows reports them.
   Bool supported = False;

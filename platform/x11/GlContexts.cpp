@@ -20,7 +20,11 @@ struct ConfigList {
 
 const ConfigList& Configs(Display* display) {
   static ConfigList list;
-  if (!list.configs) list.configs = glXGetFBConfigs(display, DefaultScreen(display), &list.count);
+  if (!list.configs) {
+    list.configs = glXGetFBConfigs(display, DefaultScreen(display), &list.count);
+    // Without a list (a server without GLX, or gone) there are none to count.
+    if (!list.configs || list.count < 0) list.count = 0;
+  }
   return list;
 }
 

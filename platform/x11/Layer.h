@@ -16,7 +16,8 @@ namespace platform::x11 {
 
 // The one connection behind every window of the process, opened on first
 // use from $DISPLAY; null when there is no usable display. X errors never
-// end the program; losing the server does, with a message.
+// end the program; losing the server does, with a message and status 1,
+// also when a library crashes on the dead connection before Xlib sees it.
 Display* Connection();
 
 // The atom of `name`, interned once.

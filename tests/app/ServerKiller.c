@@ -1,0 +1,90 @@
+/* Preloaded into the program under test: kills the X server at a chosen
+ * moment of the start. Just before the program's first call of the function
+ * named in ZINTARA_TEST_KILL_SERVER_AT (or just after XOpenDisplay returns,
+ * for "XOpenDisplay"; before the GL library's XCB query of the shared-memory
+ * extension, for "MIT-SHM") it kills the process ZINTARA_TEST_SERVER_PID
+ * with SIGKILL and waits until it is dead, so that the call meets a server
+ * that is gone every time; then it makes the call. */
+#define _GNU_SOURCE
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <xcb/xcb.h>
+
+static int killed = 0;
+
+/* Dead, or a zombie its parent (the test) has not reaped yet. */
+static int ServerGone(long pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  FILE* stat = fopen(path, "r");
+  if (!stat) return 1;
+  char state = 0;
+  const int read = fscanf(stat, "%*d (%*[^)]) %c", &state);
+  fclose(stat);
+  return read == 1 && (state == 'Z' || state == 'X');
+}
+
+static void KillServerAt(const char* moment) {
+  const char* at = getenv("ZINTARA_TEST_KILL_SERVER_AT");
+  const char* pidText = getenv("ZINTARA_TEST_SERVER_PID");
+  if (killed || !at || !pidText || strcmp(at, moment) != 0) return;
+  killed = 1;
+  const long pid = strtol(pidText, NULL, 10);
+  if (pid <= 0 || kill((pid_t)pid, SIGKILL) != 0) return;
+  const struct timespec pause = {0, 1000000};
+  for (int i = 0; i < 10000 && !ServerGone(pid); ++i) nanosleep(&pause, NULL);
+}
+
+#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+Display* XOpenDisplay(const char* name) {
+  Display* display = REAL(XOpenDisplay)(name);
+  if (display) KillServerAt("XOpenDisplay");
+  return display;
+}
+
+GLXFBConfig* glXGetFBConfigs(Display* display, int screen, int* count) {
+  KillServerAt("glXGetFBConfigs");
+  return REAL(glXGetFBConfigs)(display, screen, count);
+}
+
+GLXFBConfig* glXChooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
+  KillServerAt("glXChooseFBConfig");
+  return REAL(glXChooseFBConfig)(display, screen, attributes, count);
+}
+
+Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width, unsigned height,
+                     unsigned border, int depth, unsigned windowClass, Visual* visual, unsigned long mask,
+                     XSetWindowAttributes* attributes) {
+  KillServerAt("XCreateWindow");
+  return REAL(XCreateWindow)(display, parent, x, y, width, height, border, depth, windowClass, visual, mask,
+                             attributes);
+}
+
+GLXContext glXCreateNewContext(Display* display, GLXFBConfig config, int type, GLXContext share,
+                               Bool direct) {
+  KillServerAt("glXCreateNewContext");
+  return REAL(glXCreateNewContext)(display, config, type, share, direct);
+}
+
+Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context) {
+  if (context) KillServerAt("glXMakeCurrent");
+  return REAL(glXMakeCurrent)(display, drawable, context);
+}
+
+void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+  KillServerAt("glXSwapBuffers");
+  REAL(glXSwapBuffers)(display, drawable);
+}
+
+xcb_query_extension_cookie_t xcb_query_extension(xcb_connection_t* connection, uint16_t length,
+                                                 const char* name) {
+  if (length == 7 && strncmp(name, "MIT-SHM", 7) == 0) KillServerAt("MIT-SHM");
+  return REAL(xcb_query_extension)(connection, length, name);
+}
