@@ -37,16 +37,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time dependencies are what dpkg-shlibdeps reads off the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION "Twenty photo sprites drift and turn across one wedge of the picture; the
 wedge is repeated round the centre of the screen, every second copy
 mirrored, so the picture has the symmetry of a kaleidoscope. Eight wedge
 patterns follow one another with eased changes.
 .
-It runs on its own in a window that covers the screen, or as a hack of
-XScreenSaver (whose settings list it) or a saver module of xsecurelock,
-drawing in the window that the host hands it.")
+It runs on its own in a window that covers the screen, or drawing in the
+window that a screen-saver host hands it: MATE's screen-saver preferences
+list it; XScreenSaver runs it once an entry for it is added to the
+programs of ~/.xscreensaver; xsecurelock runs it as its saver module.")
 
 # What Debian asks of every package beyond the install rules: the copyright
 # file and the changelog, compressed like the man page.
