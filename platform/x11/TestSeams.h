@@ -1,7 +1,7 @@
 #pragma once
 // Seams for tests of the shell and of this layer: make one call fail, count
 // what is alive, watch what reaches DefWindowProc. Nothing here is a
-// setting; the program never touches them.
+// setting; they are linked into the program, which never calls them.
 #include <X11/Xlib.h>
 
 #include "platform/x11/Win32Subset.h"

@@ -33,8 +33,9 @@
 // Behind those calls, shared through Layer.h: the X connection, its atoms
 // and errors (Connection.cpp); the window and class records (Windows.cpp)
 // and the X window behind each, made by SetPixelFormat or the first
-// ShowWindow with its window manager hints and cursor (NativeWindows.cpp),
-// or as a child filling a host's window (HostWindow.cpp); X events turned
+// ShowWindow, with its window manager hints and cursor or as a child
+// filling a host's window (CreateNativeWindow, NativeWindows.cpp), the
+// host's size and its changes followed (HostWindow.cpp); X events turned
 // into messages when the queue is read (Events.cpp), keys among them
 // (Keys.cpp); the X screen saver and DPMS kept off while a window exists
 // (ScreenSaverSuspension.cpp), and the session's blanking while a
