@@ -9,7 +9,8 @@ namespace platform {
 // Creates `name` as a new, empty file and returns it open for binary
 // writing. Returns nullptr when it can't; *nameTaken then says whether that
 // was because something (a file, a link, a FIFO, a directory) already has
-// the name, as opposed to any other failure (no such folder, no permission).
+// the name, as opposed to any other failure (no such folder, no permission);
+// errno says which.
 FILE* CreateNewFile(const char* name, bool* nameTaken);
 
 }  // namespace platform

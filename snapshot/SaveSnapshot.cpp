@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/NewFile.h"
 #include "scene/KaleidoscopeScene.h"
@@ -47,11 +49,52 @@ size_t PixelBufferSize(int32_t width, int32_t height) {
   return row * static_cast<size_t>(height);
 }
 
-// libpng's default flush ignores fflush's result, so data still buffered
-// when a full disk refuses it would go unnoticed until fclose. Flushing here
-// turns that into a library error and the usual recovery.
-void FlushOrFail(png_structp png, FILE* file) {
-  if (std::fflush(file) != 0 || std::ferror(file)) png_error(png, "Write Error");
+// Where the PNG goes, and why it failed. libpng's own writing and flushing
+// drop errno, and its flush ignores fflush's result, so data still buffered
+// when a full disk refuses it would go unnoticed until fclose.
+struct Sink {
+  FILE* file;
+  // errno of the failed write or flush; 0 for a failure of libpng's own.
+  int writeError;
+  char reason[96];
+};
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+  Sink* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, sink->file) != length) {
+    sink->writeError = errno;
+    png_error(png, "Write Error");
+  }
+}
+
+void FlushBytes(png_structp png) {
+  Sink* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  if (std::fflush(sink->file) != 0 || std::ferror(sink->file)) {
+    sink->writeError = errno;
+    png_error(png, "Write Error");
+  }
+}
+
+// libpng's errors end in the recovery point, with the reason kept instead
+// of printed: the message names the file.
+void OnPngError(png_structp png, png_const_charp message) {
+  Sink* sink = static_cast<Sink*>(png_get_error_ptr(png));
+  const char* reason = sink->writeError != 0 ? std::strerror(sink->writeError) : message;
+  std::snprintf(sink->reason, sizeof sink->reason, "%s", reason);
+  png_longjmp(png, 1);
+}
+
+// One line for a snapshot that was not saved; frames go on.
+void ReportFailure(const char* what, const char* fileName, const char* reason) {
+  std::fprintf(stderr, "zintara: cannot %s the snapshot %s: %s\n", what, fileName, reason);
+  std::fflush(stderr);
+}
+
+// A snapshot that cannot be written whole is not left looking like one.
+void RemoveBrokenFile(FILE* file, const char* fileName, const char* reason) {
+  std::fclose(file);
+  std::remove(fileName);
+  ReportFailure("write", fileName, reason);
 }
 
 }  // namespace
@@ -76,7 +119,8 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  Sink sink = {};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, nullptr);
   if (!png) {
     std::free(pixels);
     return;
@@ -95,8 +139,7 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
 
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    // What was written so far stays on disk as a truncated file.
-    if (file) std::fclose(file);
+    if (file) RemoveBrokenFile(file, fileName, sink.reason);
     std::free(rows);
     std::free(pixels);
     return;
@@ -104,11 +147,13 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
 
   file = CreateSnapshotFile(fileName, width, height);
   if (!file) {
+    ReportFailure("create", fileName, std::strerror(errno));
     png_destroy_write_struct(&png, &info);
     std::free(pixels);
     return;
   }
-  png_set_write_fn(png, file, nullptr, nullptr);
+  sink.file = file;
+  png_set_write_fn(png, &sink, WriteBytes, FlushBytes);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
 
@@ -138,10 +183,14 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
 
   png_write_image(png, rows);
   png_write_end(png, info);
-  FlushOrFail(png, file);
+  FlushBytes(png);
 
   png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  if (std::fclose(file) != 0) {
+    const int closeError = errno;
+    std::remove(fileName);
+    ReportFailure("write", fileName, std::strerror(closeError));
+  }
   std::free(rows);
   std::free(pixels);
 }

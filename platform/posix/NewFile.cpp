@@ -19,9 +19,11 @@ FILE* CreateNewFile(const char* name, bool* nameTaken) {
   FILE* file = fdopen(fd, "wb");
   if (!file) {
     // The file is ours alone, just made: take it away again, so that a
-    // failure leaves no file behind.
+    // failure leaves no file behind. The caller reads why in errno.
+    const int error = errno;
     close(fd);
     unlink(name);
+    errno = error;
   }
   return file;
 }

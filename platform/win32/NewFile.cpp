@@ -23,8 +23,10 @@ FILE* CreateNewFile(const char* name, bool* nameTaken) {
   }
   FILE* file = _fdopen(fd, "wb");
   if (!file) {
+    const int error = errno;
     _close(fd);
     _unlink(name);
+    errno = error;
   }
   return file;
 }

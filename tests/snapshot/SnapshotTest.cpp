@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,35 +114,43 @@ size_t DescriptorsLeftOnSnapshots() {
   return count;
 }
 
-// Collects what the library writes to the standard error stream.
+// Collects what the library writes to the standard error stream, through a
+// pipe, which no file size limit refuses (a few lines: far less than the
+// pipe holds).
 class StderrCapture {
  public:
   StderrCapture() {
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
-    sink_ = std::tmpfile();
-    dup2(fileno(sink_), STDERR_FILENO);
+    if (pipe(pipe_) != 0) ADD_FAILURE() << "no pipe for the standard error stream";
+    dup2(pipe_[1], STDERR_FILENO);
+    close(pipe_[1]);
   }
   ~StderrCapture() { Finish(); }
   std::string Finish() {
-    if (!sink_) return text_;
+    if (saved_ < 0) return text_;
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     close(saved_);
-    std::rewind(sink_);
+    saved_ = -1;
     char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, sink_)) > 0) text_.append(buffer, n);
-    std::fclose(sink_);
-    sink_ = nullptr;
+    ssize_t n;
+    while ((n = read(pipe_[0], buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<size_t>(n));
+    close(pipe_[0]);
     return text_;
   }
 
  private:
   int saved_ = -1;
-  FILE* sink_ = nullptr;
+  int pipe_[2] = {-1, -1};
   std::string text_;
 };
+
+// The one line a snapshot that was not saved leaves on standard error.
+std::string FailureLine(const char* what, const std::string& fileName, int error) {
+  return "zintara: cannot " + std::string(what) + " the snapshot " + fileName + ": " + std::strerror(error) +
+         "\n";
+}
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -302,13 +312,14 @@ TEST_F(SnapshotTest, TopRowFirstAndRowsTightlyPacked) {
   }
 }
 
-TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
+TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndOneLineAndUsesUpItsNumber) {
   const struct {
     const char* trap;
     bool removeWorkingDirectory;
+    int error;
   } cases[] = {
-      {"working directory removed", true},
-      {"read-only working directory", false},
+      {"working directory removed", true, ENOENT},
+      {"read-only working directory", false, EACCES},
   };
   auto scene = MakeScene(64, 48);
   for (const auto& c : cases) {
@@ -317,6 +328,7 @@ TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
     snapshotCounter = 0;
     DrawBands(64, 48);
     const std::string gone = caseDirectory.path() + "/gone";
+    StderrCapture capture;
     if (c.removeWorkingDirectory) {
       ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
       ASSERT_EQ(chdir(gone.c_str()), 0);
@@ -327,6 +339,7 @@ TEST_F(SnapshotTest, UnwritableDirectoryLeavesNoFileAndUsesUpItsNumber) {
       WithoutRootsPrivilege unprivileged;
       SaveSnapshot(scene.get());
     }
+    EXPECT_EQ(capture.Finish(), FailureLine("create", SnapshotName(64, 48, 1), c.error));
     EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
 
@@ -444,16 +457,18 @@ TEST_F(SnapshotTest, GivesUpAfterTheLimitOfTakenNames) {
 
 // A file size limit refuses every write beyond it, as a full disk does. A
 // small file stays in the stream's buffer until the end; a large one fails
-// in the middle of the image.
-TEST_F(SnapshotTest, WriteErrorTakesTheRecoveryPathAndDrawingGoesOn) {
-  constexpr rlim_t kLimit = 100;
+// in the middle of the image. Either way the broken file goes, one line
+// names it and the reason, and drawing goes on.
+TEST_F(SnapshotTest, WriteErrorRemovesTheFileWithOneLineAndDrawingGoesOn) {
   const struct {
     const char* when;
+    rlim_t limit;
     int width, height;
     bool noise;
   } cases[] = {
-      {"refused when the buffered file is flushed", 64, 48, false},
-      {"refused in the middle of the image", 1024, 768, true},
+      {"full: not a byte fits", 0, 64, 48, false},
+      {"refused when the buffered file is flushed", 100, 64, 48, false},
+      {"part-full: refused in the middle of the image", 81920, 1024, 768, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.when);
@@ -469,16 +484,13 @@ TEST_F(SnapshotTest, WriteErrorTakesTheRecoveryPathAndDrawingGoesOn) {
 
     StderrCapture capture;
     {
-      FileSizeLimit limit(kLimit);
+      FileSizeLimit limit(c.limit);
       SaveSnapshot(scene.get());
     }
-    const std::string messages = capture.Finish();
-    EXPECT_NE(messages.find("Write Error"), std::string::npos) << messages;
+    EXPECT_EQ(capture.Finish(), FailureLine("write", first, EFBIG));
     EXPECT_EQ(DescriptorsLeftOnSnapshots(), 0u);
     EXPECT_EQ(snapshotCounter, 1);
-    // What was written before the error stays, as a truncated file.
-    ASSERT_TRUE(std::filesystem::is_regular_file(first));
-    EXPECT_EQ(std::filesystem::file_size(first), kLimit);
+    EXPECT_EQ(caseDirectory.Listing(), "") << "a broken snapshot was left";
 
     scene->RenderFrame(kRenderMirrored);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
