@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/xvfb.sh, the private X server of the shell scripts: servers started
 # at the same moment each get a display of their own that accepts clients,
-# no later program inherits the pipe the display number came through,
+# no later program inherits the file the display number came through,
 # stopXvfb ends the server, and a server that cannot start is reported with
 # its own message and leaves nothing behind.
 #   xvfb-test.sh SOURCE_DIR
@@ -40,14 +40,14 @@ for i in 1 2 3 4; do
   fi
   read -r display pid pipes < "$work/script$i"
   displays+=("$display")
-  [ "$pipes" = 0 ] || fail "a program started on $display holds the display-number pipe ($pipes descriptors)"
+  [ "$pipes" = 0 ] || fail "a program started on $display holds the display-number file ($pipes descriptors)"
   [ "$(cat "$work/script$i.after")" = ended ] || fail "stopXvfb left the server on $display (pid $pid) running"
 done
 if [ "$(printf '%s\n' "${displays[@]}" | sort -u | wc -l)" -ne "${#displays[@]}" ]; then
   fail "servers started at once share a display: ${displays[*]}"
 fi
 
-# A server that cannot start; its folder for the pipe and the log is made in
+# A server that cannot start; its folder for the number and the log is made in
 # an empty one.
 status=0
 mkdir "$work/tmp"
