@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -38,7 +39,16 @@ void Catch(int number) {
 
 void CatchEndSignals() {
   if (pipeEnds[0] >= 0) return;
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  // The first descriptors the program makes, before the X connection's;
+  // only a limit that leaves none beside the standard three stops them.
+  // The signals then keep their default action, which ends the process at
+  // once: the server ends the screen saver's suspension with it.
+  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    std::fprintf(stderr,
+                 "%s: cannot catch SIGTERM, SIGINT and SIGHUP (no pipe for them: %s); they end it at once\n",
+                 program_invocation_short_name, std::strerror(errno));
+    return;
+  }
   Catch(SIGTERM);
   Catch(SIGINT);
   Catch(SIGHUP);

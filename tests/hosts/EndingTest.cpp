@@ -13,6 +13,7 @@
 // clang-format on
 
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
 
 #include <functional>
@@ -174,5 +175,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, UncaughtDeath,
                                          Death{"Usr1", SIGUSR1}, Death{"Alrm", SIGALRM},
                                          Death{"Segv", SIGSEGV}),
                          [](const testing::TestParamInfo<Death>& info) { return info.param.name; });
+
+// The lowest descriptor number a child of this test has free: the standard
+// three are open, and a test runner may leave others open to it.
+int LowestFreeDescriptorOfAChild() {
+  int fd = 3;
+  for (int flags; (flags = fcntl(fd, F_GETFD)) >= 0 && !(flags & FD_CLOEXEC);) ++fd;
+  return fd;
+}
+
+// With one descriptor to spare beside those it starts with, the end
+// signals' pipe cannot be made: the program says so and leaves the signals
+// their default action, so SIGTERM still ends it, at once.
+TEST(EndSignalsWithoutAPipe, SaysSoAndSigtermEndsItAtOnce) {
+  ProgramUnderTest program;
+  ProgramUnderTest::Options options;
+  options.program = "/usr/bin/prlimit";
+  // New descriptors take numbers below the limit: this leaves one free.
+  const std::string limit = std::to_string(LowestFreeDescriptorOfAChild() + 1);
+  ASSERT_TRUE(program.StartServer(options));
+  ASSERT_TRUE(program.StartProgram({"--nofile=" + limit + ":" + limit, ProgramPath()}));
+  const std::string line = "cannot catch SIGTERM, SIGINT and SIGHUP (no pipe for them: Too many open files)";
+  ASSERT_TRUE(WaitUntil(kShowTimeoutMs, [&] {
+    return program.StandardError().find(line) != std::string::npos;
+  })) << program.StandardError();
+  ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs));
+  EXPECT_FALSE(program.exitedNormally()) << "exited with status " << program.exitCode();
+  EXPECT_EQ(program.exitCode(), -SIGTERM);
+}
 
 }  // namespace
