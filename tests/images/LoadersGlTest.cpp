@@ -128,21 +128,60 @@ TEST_F(LoadersTest, AMissingMaskKeepsTheColourStreamsSizeButNoTexture) {
   EXPECT_EQ(image.glName, 0u);
 }
 
-TEST_F(LoadersTest, BytesThatAreNotJpegFailWithTheLibrarysMessage) {
+// The stream claims another size in its frame header (SOF0 or SOF2).
+Bytes WithFrameSize(Bytes stream, int width, int height) {
+  for (size_t i = 0; i + 8 < stream.size(); ++i) {
+    if (stream[i] != 0xFF || (stream[i + 1] != 0xC0 && stream[i + 1] != 0xC2)) continue;
+    stream[i + 5] = static_cast<uint8_t>(height >> 8);
+    stream[i + 6] = static_cast<uint8_t>(height);
+    stream[i + 7] = static_cast<uint8_t>(width >> 8);
+    stream[i + 8] = static_cast<uint8_t>(width);
+    return stream;
+  }
+  ADD_FAILURE() << "no frame header";
+  return stream;
+}
+
+// A picture that fails leaves one line on standard error naming the
+// embedded picture and why: the layer goes on without its texture, and
+// only this line tells whoever built the binary.
+TEST_F(LoadersTest, AFailedPictureNamesItselfAndWhyInOneLine) {
   const std::string text = "this is no picture";
   TestResources resources;
   resources.Add("TEXT", Bytes(text.begin(), text.end()));
   resources.Add("MASK", ReadTestStream("mask.jpg"));
   resources.Add("COLOR", ReadTestStream("colour_420.jpg"));
+  resources.Add("NARROW", ReadTestStream("mask_narrow.jpg"));
+  resources.Add("HUGE", WithFrameSize(ReadTestStream("mask.jpg"), 65000, 65000));
+  resources.Add("HUGE_COLOR", WithFrameSize(ReadTestStream("colour_progressive.jpg"), 65000, 65000));
+  resources.Add("WIDE", WithFrameSize(ReadTestStream("mask.jpg"), 4097, 36));
   struct Case {
     const char* label;
     bool (*load)(TextureImage&);
+    std::string line;
     bool untouched;
   };
+  const std::string notJpeg = ": Not a JPEG file: starts with 0x74 0x68\n";
+  const std::string tooLarge = " pixels is larger than 4096 x 4096\n";
   const Case cases[] = {
-      {"colour", [](TextureImage& image) { return LoadColorWithMask(image, "TEXT", "MASK"); }, true},
-      {"mask", [](TextureImage& image) { return LoadColorWithMask(image, "COLOR", "TEXT"); }, false},
-      {"single", [](TextureImage& image) { return LoadAlphaImage(image, "TEXT"); }, true},
+      {"colour not a JPEG", [](TextureImage& image) { return LoadColorWithMask(image, "TEXT", "MASK"); },
+       "zintara: cannot use the embedded picture TEXT" + notJpeg, true},
+      {"mask not a JPEG", [](TextureImage& image) { return LoadColorWithMask(image, "COLOR", "TEXT"); },
+       "zintara: cannot use the embedded picture TEXT" + notJpeg, false},
+      {"single not a JPEG", [](TextureImage& image) { return LoadAlphaImage(image, "TEXT"); },
+       "zintara: cannot use the embedded picture TEXT" + notJpeg, true},
+      {"missing mask", [](TextureImage& image) { return LoadColorWithMask(image, "COLOR", "NO_SUCH"); },
+       "zintara: cannot use the embedded picture NO_SUCH: it is missing\n", false},
+      {"mask of another width",
+       [](TextureImage& image) { return LoadColorWithMask(image, "COLOR", "NARROW"); },
+       "zintara: cannot use the embedded picture NARROW: 32 x 36 pixels of 1 components do not fit\n", false},
+      {"single claiming 65000 x 65000", [](TextureImage& image) { return LoadAlphaImage(image, "HUGE"); },
+       "zintara: cannot use the embedded picture HUGE: 65000 x 65000" + tooLarge, true},
+      {"progressive colour claiming 65000 x 65000",
+       [](TextureImage& image) { return LoadColorWithMask(image, "HUGE_COLOR", "MASK"); },
+       "zintara: cannot use the embedded picture HUGE_COLOR: 65000 x 65000" + tooLarge, true},
+      {"one pixel wider than the limit", [](TextureImage& image) { return LoadAlphaImage(image, "WIDE"); },
+       "zintara: cannot use the embedded picture WIDE: 4097 x 36" + tooLarge, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -151,7 +190,7 @@ TEST_F(LoadersTest, BytesThatAreNotJpegFailWithTheLibrarysMessage) {
     const bool loaded = c.load(image);
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(loaded);
-    EXPECT_NE(message.find("Not a JPEG file: starts with 0x74 0x68"), std::string::npos) << message;
+    EXPECT_EQ(message, c.line);
     EXPECT_EQ(IsUntouched(image), c.untouched);
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_EQ(image.glName, 0u);
