@@ -81,11 +81,18 @@ Window DrawnHostedWindow(Display* display, HostPicture* picture = nullptr) {
   return None;
 }
 
+// The session's bus-started services (dconf's among them) may still write
+// their last files into the home for a moment after the session is gone, so
+// the removal is tried again until the folder is gone or a deadline passes.
 struct RemovedAtEnd {
   std::string path;
   ~RemovedAtEnd() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    if (path.empty()) return;
+    WaitUntil(10000, [&] {
+      std::error_code failed;
+      std::filesystem::remove_all(path, failed);
+      return !failed && !std::filesystem::exists(path, failed);
+    });
   }
 };
 
