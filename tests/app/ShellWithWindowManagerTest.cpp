@@ -13,10 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
@@ -67,14 +65,6 @@ void SendToRoot(Display* display, Window window, const char* message, long first
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(display);
-}
-
-// The processor time the program uses over `ms`: how a program that should
-// draw nothing is seen to do nothing.
-double CpuOver(ProgramUnderTest& program, int ms) {
-  const double start = program.RunningCpuSeconds();
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  return program.RunningCpuSeconds() - start;
 }
 
 // True once the program has used 50 ms of processor time from now, which
@@ -186,7 +176,7 @@ TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
     EXPECT_TRUE(WorksWithin(program, 10000)) << "the program was not rendering";
     c.hide();
     ASSERT_TRUE(WaitUntil(kTimeoutMs, c.hidden)) << "the window stayed in sight";
-    EXPECT_LT(CpuOver(program, 1500), 0.05) << "the unseen program kept working";
+    EXPECT_LT(program.CpuSecondsOver(1500), 0.05) << "the unseen program kept working";
     c.show();
     ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
     EXPECT_TRUE(WorksWithin(program, 10000)) << "frames did not resume";

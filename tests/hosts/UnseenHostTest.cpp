@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 #include "tests/hosts/HostFixtures.h"
 #include "tests/hosts/HostPicture.h"
@@ -39,13 +37,6 @@ struct Scene {
   Window otherDialog = None;
   Window cover = None;
 };
-
-// The processor time the program uses over `ms`.
-double CpuOver(ProgramUnderTest& program, int ms) {
-  const double start = program.RunningCpuSeconds();
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  return program.RunningCpuSeconds() - start;
-}
 
 Window MakeWindow(Display* display, Window parent, bool mapped) {
   const int screen = DefaultScreen(display);
@@ -86,22 +77,23 @@ TEST_P(UnseenHost, DrawsNothingUntilSeenAgain) {
                           return children.size() == 1 &&
                                  DistinctColours(GrabPicture(display, children[0])) > 100;
                         }))
-      << "no picture inside the host; " << CpuOver(scene.program, 1000) << " s of CPU in 1 s\n"
+      << "no picture inside the host; " << scene.program.CpuSecondsOver(1000) << " s of CPU in 1 s\n"
       << scene.program.StandardError();
 
-  const double seen = CpuOver(scene.program, 1000);
+  const double seen = scene.program.CpuSecondsOver(1000);
   EXPECT_GT(seen, kDrawingCpu) << "the program was not drawing";
   GetParam().hide(scene);
   Flush(display);
-  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] { return CpuOver(scene.program, 300) < 0.01; }))
+  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] { return scene.program.CpuSecondsOver(300) < 0.01; }))
       << "the unseen program kept drawing";
-  const double unseen = CpuOver(scene.program, 1000);
+  const double unseen = scene.program.CpuSecondsOver(1000);
   EXPECT_LT(unseen, kIdleCpu) << "the unseen program kept working";
 
   GetParam().show(scene);
   Flush(display);
-  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] { return CpuOver(scene.program, 500) > kDrawingCpu / 2; }))
-      << "frames did not resume";
+  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] {
+    return scene.program.CpuSecondsOver(500) > kDrawingCpu / 2;
+  })) << "frames did not resume";
   std::printf("%s: %.1f%% of a core seen, %.1f%% unseen\n", GetParam().name, 100 * seen, 100 * unseen);
   EXPECT_EQ(scene.program.StandardError(), "");
 }

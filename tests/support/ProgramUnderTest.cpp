@@ -201,6 +201,12 @@ void ProgramUnderTest::StopServer() {
 
 double ProgramUnderTest::RunningCpuSeconds() const { return pid_ > 0 ? ProcessCpuSeconds(pid_) : -1; }
 
+double ProgramUnderTest::CpuSecondsOver(int ms) const {
+  const double start = RunningCpuSeconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return RunningCpuSeconds() - start;
+}
+
 double ProcessCpuSeconds(pid_t pid) {
   const std::string text = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
   // Fields after the command's closing parenthesis; utime and stime are the

@@ -101,6 +101,9 @@ class ProgramUnderTest {
   double cpuSeconds() const { return cpuSeconds_; }
   // Processor time used so far by the running program; -1 when it is gone.
   double RunningCpuSeconds() const;
+  // Processor time the running program uses over the next `ms`: how a
+  // program that should draw nothing is seen to do nothing.
+  double CpuSecondsOver(int ms) const;
 
   // What the program wrote to standard error and output so far.
   std::string StandardError() const;
