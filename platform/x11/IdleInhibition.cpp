@@ -32,6 +32,9 @@ constexpr int kCallTimeoutMs = 2000;
 
 DBusConnection* bus = nullptr;
 bool connectAttempted = false;
+// Full-screen windows of ours alive outside a host; the first asks, the
+// last gives back.
+int holders = 0;
 bool held = false;
 dbus_uint32_t cookie = 0;
 bool refusalReported = false;
@@ -101,7 +104,7 @@ void ReportRefusal(const DBusError& error) {
 }  // namespace
 
 void BeginIdleInhibition() {
-  if (held) return;
+  if (holders++ > 0) return;
   DBusConnection* connection = SessionBus();
   if (!connection) return;
   DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "Inhibit");
@@ -123,7 +126,7 @@ void BeginIdleInhibition() {
 }
 
 void EndIdleInhibition() {
-  if (!held) return;
+  if (holders == 0 || --holders > 0 || !held) return;
   held = false;
   DBusConnection* connection = SessionBus();
   DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "UnInhibit");

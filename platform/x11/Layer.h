@@ -57,8 +57,8 @@ void ResumeScreenSaver(Display* display);
 
 // While a full-screen window of ours runs outside a host, the session's idle
 // service on the session bus holds off blanking too; nothing happens
-// without a bus or the service (IdleInhibition.cpp). One inhibition at a
-// time: Begin when such a window is made, End when it goes.
+// without a bus or the service (IdleInhibition.cpp). One inhibition for all
+// of them: one Begin per such window made, one End per such window gone.
 void BeginIdleInhibition();
 void EndIdleInhibition();
 
