@@ -66,8 +66,14 @@ if [ ${#snapshots[@]} -eq 0 ]; then
   echo "No snapshot was written."
   exit "$status"
 fi
+# Each run numbers its snapshots from 1: a copy goes to the first number
+# that no earlier run's copy in build/ has taken, as the program does.
 for snapshot in "${snapshots[@]}"; do
-  cp "$snapshot" "$root/build/"
-  echo "Snapshot: $root/build/$(basename "$snapshot")"
+  name=$(basename "$snapshot" .png)
+  size=${name%_*}
+  number=${name##*_}
+  while [ -e "$root/build/${size}_$number.png" ]; do number=$((number + 1)); done
+  cp "$snapshot" "$root/build/${size}_$number.png"
+  echo "Snapshot: $root/build/${size}_$number.png"
 done
 exit "$status"
