@@ -7,7 +7,7 @@ const char kLinuxUsage[] =
     "A living kaleidoscope: full screen on its own, or in the window of a screen-saver host.\n"
     "  -root, --root                  draw on the root window (or the desktop's virtual root)\n"
     "  -window-id ID, --window-id ID  draw in the window ID (decimal or 0x-hex)\n"
-    "  --help                         show this text and exit\n"
+    "  -h, -help, --help              show this text and exit\n"
     "  --version                      show the version and exit\n"
     "A window in XSCREENSAVER_WINDOW is used unless --window-id names one.\n";
 
@@ -57,7 +57,9 @@ LinuxOptions ParseLinuxOptions(int argc, const char* const* argv, const char* en
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     const char* value = nullptr;
-    if (std::strcmp(argument, "--help") == 0) {
+    // -h and -help as well, as other hacks and most commands take them.
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
+        std::strcmp(argument, "-h") == 0) {
       options.action = LinuxOptions::Action::kHelp;
       return options;
     } else if (std::strcmp(argument, "--version") == 0) {

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     testing::Values(
         OptionCase{"Help", {"--help"}, {}, 0, kUsageStart, true, ""},
+        OptionCase{"HelpAsH", {"-h"}, {}, 0, kUsageStart, true, ""},
+        OptionCase{"HelpWithOneDash", {"-help", "-root"}, {}, 0, kUsageStart, true, ""},
         OptionCase{"Version", {"--version"}, {}, 0, kVersionStart, true, ""},
         OptionCase{"HelpToAFullDevice",
                    {"--help"},

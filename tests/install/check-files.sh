@@ -5,8 +5,9 @@
 #                                              name, a description, and only window options, each
 #                                              one that PROGRAM's --help lists
 #   check-files.sh man FILE.6 PROGRAM          the man page renders without a warning, with every
-#                                              section and every option of PROGRAM's --help, and
-#                                              its header has PROGRAM's --version
+#                                              section and every option of PROGRAM's --help, its
+#                                              words as the source has them (none run together),
+#                                              and its header has PROGRAM's --version
 #   check-files.sh desktop FILE                the desktop entry validates without a warning
 set -euo pipefail
 kind=$1
@@ -15,6 +16,18 @@ program=${3:-}
 # The options that the program's usage lists.
 usage_options() {
   "$program" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u
+}
+# The words of a man page's source in their order, its header and comments
+# left out: the macros' names, quotes and font changes dropped, and the
+# escapes for a hyphen and for nothing read as what they print.
+source_words() {
+  sed -e '/^['"'"'.]\\"/d' -e '/^\.TH /d' -e 's/^\.[A-Za-z]*//' -e 's/\\f[A-Z]//g' -e 's/\\f(..//g' \
+    -e 's/\\(..//g' -e 's/\\-/-/g' -e 's/\\[&|^c]//g' -e 's/\\e/\\/g' -e 's/"//g' "$1" | LC_ALL=C grep -oE '[[:alnum:]]+'
+}
+# The words of the page as groff renders it, without hyphenation and without
+# its header and footer lines.
+rendered_words() {
+  groff -man -Tascii -P-cbou -rHY=0 "$1" 2> /dev/null | grep . | sed '1d;$d' | LC_ALL=C grep -oE '[[:alnum:]]+'
 }
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -55,6 +68,10 @@ case "$kind" in
     grep -qE "^\.TH ZINTARA 6 \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" \"$version\" " "$file" ||
       fail "its header has no date or not the program's version ($version): $(grep '^\.TH' "$file")"
     grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
+    # An alternating-font macro (.BR, .IR...) joins its arguments: words
+    # given to it as arguments of their own run together.
+    diff <(source_words "$file") <(rendered_words "$file") > "$out" ||
+      fail "renders words other than its source's (< source, > rendered): $(cat "$out")"
     groff -man -Tascii -P-cbou "$file" 2> /dev/null > "$out"
     options=$(usage_options)
     [ -n "$options" ] || fail "$program --help lists no options"
