@@ -7,6 +7,8 @@
 // screen saver (xorg-server's SetScreenSaverTimer, os/WaitFor.c); it ends a
 // client's suspension when the client goes, however it ends. Turning DPMS
 // off ourselves would be undone by nobody after a death we cannot catch.
+// The suspension came with version 1.1 of the extension: an older server
+// would answer the request with an error, so it is treated as having none.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -17,11 +19,17 @@ namespace {
 
 int windowsAlive = 0;
 
-void Suspend(Display* display, bool suspend) {
+bool CanSuspend(Display* display) {
   int eventBase = 0;
   int errorBase = 0;
-  if (XScreenSaverQueryExtension(display, &eventBase, &errorBase))
-    XScreenSaverSuspend(display, suspend ? True : False);
+  int major = 0;
+  int minor = 0;
+  return XScreenSaverQueryExtension(display, &eventBase, &errorBase) &&
+         XScreenSaverQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 1));
+}
+
+void Suspend(Display* display, bool suspend) {
+  if (CanSuspend(display)) XScreenSaverSuspend(display, suspend ? True : False);
   XFlush(display);
 }
 

@@ -10,7 +10,10 @@
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
@@ -124,22 +127,49 @@ TEST(ShellEndToEnd, AltWithOtherKeysDoesNotEndTheProgram) {
 
 // The server reports a suspended saver as merely off, so the test lets the
 // saver's one-second timeout run out, as the server's idle time shows: it
-// starts only once the program has ended.
-TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRuns) {
-  ProgramUnderTest program;
-  StartOrFail(program);
-  Display* display = program.display();
-  ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
-  XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
-  XForceScreenSaver(display, ScreenSaverReset);
-  XSync(display, False);
-  ASSERT_TRUE(WaitUntil(20000, [&] { return IdleMilliseconds(display) >= 2000; }));
-  EXPECT_EQ(ScreenSaverState(display), ScreenSaverOff) << "the saver started while the program ran";
-
-  program.PressKey(XK_Escape);
-  ExpectCleanExit(program);
-  EXPECT_TRUE(WaitUntil(20000, [&] { return ScreenSaverState(display) == ScreenSaverOn; }))
-      << "the saver stayed off after the program";
+// starts only once the program has ended. The suspension came with version
+// 1.1 of the extension; a server that reports an older one is left alone,
+// as one without the extension is.
+TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRunsWhereTheServerCan) {
+  struct Case {
+    const char* version;  // reported to the program; null: the server's own (1.1)
+    bool suspended;
+  };
+  const Case cases[] = {{nullptr, true}, {"1.0", false}, {"0.9", false}, {"2.0", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version ? c.version : "the server's own version");
+    ProgramUnderTest program;
+    ProgramUnderTest::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    ASSERT_TRUE(program.StartServer(options));
+    std::vector<std::string> environment;
+    if (c.version) {
+      // The sanitizer runtime wants to be loaded first; the stand-in has none.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      environment = {std::string("LD_PRELOAD=") + ZINTARA_SAVER_VERSION_STAND_IN,
+                     std::string("ZINTARA_TEST_SAVER_VERSION=") + c.version,
+                     std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                         (asan && *asan ? std::string(":") + asan : "")};
+    }
+    ASSERT_TRUE(program.StartProgram({}, environment));
+    Display* display = program.display();
+    ASSERT_NE(program.WaitForWindow(kWindowTimeoutMs), None);
+    XSetScreenSaver(display, 1, 0, DontPreferBlanking, AllowExposures);
+    XForceScreenSaver(display, ScreenSaverReset);
+    XSync(display, False);
+    if (c.suspended) {
+      ASSERT_TRUE(WaitUntil(20000, [&] { return IdleMilliseconds(display) >= 2000; }));
+      EXPECT_EQ(ScreenSaverState(display), ScreenSaverOff) << "the saver started while the program ran";
+    } else {
+      EXPECT_TRUE(WaitUntil(20000, [&] { return ScreenSaverState(display) == ScreenSaverOn; }))
+          << "the saver stayed off while the program ran";
+    }
+    program.PressKey(XK_Escape);
+    ExpectCleanExit(program);
+    EXPECT_TRUE(WaitUntil(20000, [&] { return ScreenSaverState(display) == ScreenSaverOn; }))
+        << "the saver stayed off after the program";
+  }
 }
 
 // Without a window the run has failed: status 1, after the box's text and a
