@@ -16,6 +16,7 @@
 #include "platform/ExitStatus.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/x11/Host.h"
+#include "platform/x11/IdleInhibition.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   const int status = WinMain(GetModuleHandle(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
+  platform::x11::FinishIdleInhibition();
   // The run has ended in order (windows gone, the screen saver back); a
   // signal that ended it now ends the process.
   if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);

@@ -9,18 +9,52 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posix/Watches.h"
+
 namespace platform {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
 bool arrived = false;
 volatile sig_atomic_t firstSignal = 0;
+volatile sig_atomic_t holding = 0;
 
-// Only what is safe in a handler: one write to a non-blocking pipe. A full
-// pipe already holds a wake-up, so a lost byte loses nothing.
+// By the signal's default action, from a handler too: nothing here but
+// calls that are safe in one.
+[[noreturn]] void EndNowBy(int number) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(number);
+  // Not reached for the end signals, whose default action is to end the
+  // process; the status a shell gives a death by signal otherwise.
+  _exit(128 + number);
+}
+
+// The orderly end has overrun its time.
+void OnOrderlyEndOverrun(int) { EndNowBy(firstSignal); }
+
+// Only what is safe in a handler: one write to a non-blocking pipe, or the
+// end itself. A full pipe already holds a wake-up, so a lost byte loses
+// nothing.
 void OnEndSignal(int number) {
   const int saved = errno;
-  if (firstSignal == 0) firstSignal = number;
+  if (firstSignal == 0) {
+    firstSignal = number;
+    // Nothing to give back: the signal's own end is the orderly one.
+    if (holding == 0) EndNowBy(number);
+    // SIGALRM keeps its default action until the program arms it.
+    struct sigaction overrun = {};
+    overrun.sa_handler = OnOrderlyEndOverrun;
+    sigemptyset(&overrun.sa_mask);
+    sigaction(SIGALRM, &overrun, nullptr);
+    alarm(kOrderlyEndSeconds);
+  }
   const char byte = 1;
   ssize_t written = write(pipeEnds[1], &byte, 1);
   (void)written;
@@ -57,14 +91,34 @@ void CatchEndSignals() {
   sigaddset(&endSignals, SIGTERM);
   sigaddset(&endSignals, SIGINT);
   sigaddset(&endSignals, SIGHUP);
+  // The orderly end's bound: unblocked here, as a mask set in a handler
+  // does not outlive it.
+  sigaddset(&endSignals, SIGALRM);
   sigprocmask(SIG_UNBLOCK, &endSignals, nullptr);
 }
 
+void BeginHolding() { holding = holding + 1; }
+
+void EndHolding() {
+  if (holding > 0) holding = holding - 1;
+}
+
 bool WaitForInputOrEndSignal(int descriptor, int timeoutMs) {
-  // poll passes over negative descriptors: the pipe before the signals are
-  // caught, and no descriptor at all.
-  pollfd sources[2] = {{descriptor, POLLIN, 0}, {pipeEnds[0], POLLIN, 0}};
-  return poll(sources, 2, timeoutMs) >= 0 || errno == EINTR;
+  const long long deadline = timeoutMs < 0 ? -1 : WatchClockMs() + timeoutMs;
+  for (;;) {
+    // poll passes over negative descriptors: the pipe before the signals
+    // are caught, and no descriptor at all.
+    pollfd sources[2] = {{descriptor, POLLIN, 0}, {pipeEnds[0], POLLIN, 0}};
+    int left = -1;
+    if (deadline >= 0) {
+      const long long remaining = deadline - WatchClockMs();
+      left = remaining > 0 ? static_cast<int>(remaining) : 0;
+    }
+    const int ready = PollWithWatches(sources, 2, left);
+    if (ready < 0) return false;
+    // A watch served, or its deadline passed: the caller's wait goes on.
+    if (ready > 0 || left == 0) return true;
+  }
 }
 
 bool EndSignalArrived() {
@@ -78,18 +132,7 @@ int FirstEndSignal() { return firstSignal; }
 
 void DieBySignal(int number) {
   std::fflush(nullptr);
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(number, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(number);
-  // Not reached for the end signals, whose default action is to end the
-  // process; the status a shell gives a death by signal otherwise.
-  _exit(128 + number);
+  EndNowBy(number);
 }
 
 }  // namespace platform

@@ -1,8 +1,13 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP, the signals that end a screen saver: their
-// handlers only write to a pipe, which the message queue's wait and the
-// pacing sleep watch, so that the program ends by its usual path, and then
-// by the signal itself.
+// SIGTERM, SIGINT and SIGHUP, the signals that end a screen saver. While the
+// program holds something that its orderly end gives back (a window, and
+// with it the screen saver's suspension and the idle inhibition), their
+// handlers only write to a pipe, which the program's one wait watches
+// (beside the watches of Watches.h), so that the program ends by its usual
+// path, and then by the signal itself; an orderly end that has not finished
+// kOrderlyEndSeconds after the signal (a call on a server or bus that has
+// stopped answering) is cut short by the signal. While nothing is held, the
+// signal ends the process at once.
 
 namespace platform {
 
@@ -11,9 +16,18 @@ namespace platform {
 // user sending one means it.
 void CatchEndSignals();
 
+// How long the orderly end may take after the first end signal.
+constexpr unsigned kOrderlyEndSeconds = 3;
+
+// One more, or one less, of what the orderly end gives back; counted, as
+// the windows are.
+void BeginHolding();
+void EndHolding();
+
 // Waits until `descriptor` has input (a negative one is not watched), an
-// end signal comes, or `timeoutMs` pass (-1: no limit). False only when the
-// wait itself failed.
+// end signal comes, a watch's handler asks (Watches.h), or `timeoutMs` pass
+// (-1: no limit); the watches that are ready are served meanwhile. False
+// only when the wait itself failed.
 bool WaitForInputOrEndSignal(int descriptor, int timeoutMs);
 
 // Empties the pipe; true from the first end signal on.

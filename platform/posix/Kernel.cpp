@@ -28,8 +28,9 @@ void Sleep(DWORD milliseconds) {
   for (;;) {
     if (platform::EndSignalArrived()) return;
     const long long left = deadline - NowNs();
+    // Rounded up: never shorter than asked. Once even with no time left, so
+    // that the watches (the session bus) are served on every frame.
+    platform::WaitForInputOrEndSignal(-1, left > 0 ? static_cast<int>((left + 999999) / 1000000) : 0);
     if (left <= 0) return;
-    // Rounded up: never shorter than asked.
-    platform::WaitForInputOrEndSignal(-1, static_cast<int>((left + 999999) / 1000000));
   }
 }

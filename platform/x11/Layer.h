@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/IdleInhibition.h"
 #include "platform/x11/Win32Subset.h"
 
 namespace platform::x11 {
@@ -54,13 +55,6 @@ class ErrorTrap {
 // gone (ScreenSaverSuspension.cpp).
 void SuspendScreenSaver(Display* display);
 void ResumeScreenSaver(Display* display);
-
-// While a full-screen window of ours runs outside a host, the session's idle
-// service on the session bus holds off blanking too; nothing happens
-// without a bus or the service (IdleInhibition.cpp). One inhibition for all
-// of them: one Begin per such window made, one End per such window gone.
-void BeginIdleInhibition();
-void EndIdleInhibition();
 
 // ---- Window classes and window records (Windows.cpp) -----------------------
 

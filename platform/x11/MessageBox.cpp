@@ -175,7 +175,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   dialog.text = shownText;
   dialog.exclamation = (type & 0xF0) == MB_ICONEXCLAMATION;
   if (!x11::OpenDialog(dialog, ownerRecord ? ownerRecord->native : None, shownCaption)) return IDOK;
+  // A window on the screen: an end signal takes it away in order.
+  platform::BeginHolding();
   x11::RunDialog(dialog);
   x11::CloseDialog(dialog);
+  platform::EndHolding();
   return IDOK;
 }

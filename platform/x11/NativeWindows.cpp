@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/EndSignals.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -184,6 +185,7 @@ bool CreateNativeWindow(WindowRecord& record) {
   if (onRoot) XLowerWindow(display, native);
   record.native = native;
   record.colormap = attributes.colormap;
+  platform::BeginHolding();
   ApplyCursor(display, record);
   // Inside a host the window manager never sees the window, and the host is
   // the screen saver.
@@ -218,6 +220,7 @@ void DestroyNativeWindow(WindowRecord& record) {
   XFlush(display);
   record.native = None;
   record.colormap = None;
+  platform::EndHolding();
 }
 
 bool IsMaximized(Display* display, Window window) {

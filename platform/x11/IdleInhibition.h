@@ -1,0 +1,19 @@
+#pragma once
+// The session's idle inhibition (IdleInhibition.cpp): no window-system type
+// in it, as the session bus is the same under any.
+
+namespace platform::x11 {
+
+// While a full-screen window of ours runs outside a host, the session's idle
+// service on the session bus holds off blanking too; nothing happens
+// without a bus or the service. One inhibition for all of them: one Begin
+// per such window made, one End per such window gone. Neither waits: the
+// bus is served by the program's one wait, whatever it does.
+void BeginIdleInhibition();
+void EndIdleInhibition();
+
+// At the end of the run: the UnInhibit calls still unanswered are waited for
+// a short, bounded time, and only when the service has been answering.
+void FinishIdleInhibition();
+
+}  // namespace platform::x11
