@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The packaged files' modes set, not left to the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake)
 set(CPACK_PACKAGE_DESCRIPTION "Twenty photo sprites drift and turn across one wedge of the picture; the
 wedge is repeated round the centre of the screen, every second copy
 mirrored, so the picture has the symmetry of a kaleidoscope. Eight wedge

@@ -56,7 +56,9 @@ class ScreenSaverHost : public testing::Test {
   // /root, say), so what it runs is copied into the home it owns.
   void StageSaver() {
     const std::string bin = home_ + "/bin";
+    // Modes set, not asked of mkdir: the umask may leave the saver user out.
     ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
     recorder_ = bin + "/saver-recorder.sh";
     program_ = bin + "/zintara";
     std::error_code error;

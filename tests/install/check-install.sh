@@ -6,6 +6,8 @@
 # the screen-saver hosts' desktop entry validates and names that hack.
 #   check-install.sh BUILD_DIR EXPECTED
 set -euo pipefail
+# Sorted and compared in the C locale, as the expected lists are.
+export LC_ALL=C
 build=$1
 expected=$2
 work=$(mktemp -d)

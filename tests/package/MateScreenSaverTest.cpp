@@ -56,7 +56,7 @@ const char kSession[] = R"(
 gsettings set org.mate.screensaver mode single
 gsettings set org.mate.screensaver themes "['screensavers-zintara']"
 gsettings set org.mate.screensaver lock-enabled false
-/usr/bin/python3 "$THEMES" > "$HOME/themes"
+/usr/bin/python3 "$HOME/themes.py" > "$HOME/themes"
 mate-screensaver --no-daemon --debug &
 until mate-screensaver-command --query > /dev/null 2>&1; do sleep 0.1; done
 mate-screensaver-command --activate
@@ -123,6 +123,12 @@ TEST(MateScreenSaver, OffersTheThemeDrawsItWhenActivatedAndEndsItOnDeactivate) {
   const std::string runtime = home + "/runtime";
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   for (const std::string& path : {home, runtime}) ASSERT_EQ(chown(path.c_str(), account.uid, account.gid), 0);
+  // The saver user may not enter the folders of this build (a clone under
+  // /root, say): the theme-list script is copied into its home.
+  const std::string themesScript = home + "/themes.py";
+  std::error_code copyError;
+  ASSERT_TRUE(std::filesystem::copy_file(ZINTARA_MATE_THEMES, themesScript, copyError)) << copyError.message();
+  ASSERT_EQ(chmod(themesScript.c_str(), 0644), 0);
   const std::string log = home + "/host.log";
   const auto hostLog = [&] {
     std::string text = "host's log:\n";
@@ -133,8 +139,11 @@ TEST(MateScreenSaver, OffersTheThemeDrawsItWhenActivatedAndEndsItOnDeactivate) {
   HostProcess session;
   ASSERT_TRUE(
       session.Start({"dbus-run-session", "--", "sh", "-c", kSession},
+                    // Only the system's data and menus, which the overlays hold: not a desktop
+                    // entry of an install in /usr/local, nor one of the caller's session.
                     {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime, "XDG_CONFIG_HOME=" + home + "/.config",
-                     "DISPLAY=" + std::string(DisplayString(display)), "THEMES=" ZINTARA_MATE_THEMES},
+                     "XDG_DATA_HOME=" + home + "/.local/share", "XDG_DATA_DIRS=/usr/share", "XDG_CONFIG_DIRS=/etc/xdg",
+                     "DISPLAY=" + std::string(DisplayString(display))},
                     account, log));
 
   ASSERT_TRUE(WaitUntil(kHostTimeoutMs, [&] { return FileLines(home + "/activated").size() == 1; }))

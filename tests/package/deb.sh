@@ -15,6 +15,8 @@
 #                                         dependencies are this machine's, which that root's
 #                                         database does not know
 set -euo pipefail
+# Sorted and compared in the C locale, as the expected lists are.
+export LC_ALL=C
 mode=$1
 fail() {
   echo "FAIL: $*" >&2

@@ -5,6 +5,8 @@
 # which the program configures.
 #   source.sh BUILD_DIR OUT_DIR
 set -euo pipefail
+# Sorted and compared in the C locale, as the expected lists are.
+export LC_ALL=C
 build=$1
 out=$2
 limit=$((10 * 1024 * 1024))
