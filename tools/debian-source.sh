@@ -18,10 +18,13 @@
 # needed. The index is fetched when the cache has none, or when the machine
 # has a package built from a newer source than the index knows of; otherwise
 # no network is used.
+#
+# A cache that cannot be written (a read-only home or cache folder) is read
+# for what it holds: the index and the newest offered tree. When it lacks
+# them, they are fetched into ZINTARA_CACHE_FALLBACK instead (tools/cache.sh).
 set -euo pipefail
 etc=${ZINTARA_ETC:-/etc}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/zintara
-apt=$cache/apt
+. "$(dirname "$0")/cache.sh"
 
 fail() {
   echo "debian-source: $*" >&2
@@ -128,10 +131,16 @@ debSrcStanzas() {
     }' "${files[@]}"
 }
 
-aptOptions=(-o Dir::Etc::sourcelist="$apt/etc/sources.list" -o Dir::Etc::sourceparts="$apt/etc/sources.list.d"
-  -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Get::List-Cleanup=1)
-# As root apt fetches as _apt, who may not enter this user's home.
-[ "$(id -u)" -ne 0 ] || aptOptions+=(-o APT::Sandbox::User=root)
+# useCache FOLDER [readonly]: the cache this run reads, and writes unless told not to.
+useCache() {
+  cache=$1
+  apt=$cache/apt
+  readOnly=${2:-}
+  aptOptions=(-o Dir::Etc::sourcelist="$apt/etc/sources.list" -o Dir::Etc::sourceparts="$apt/etc/sources.list.d"
+    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Get::List-Cleanup=1)
+  # As root apt fetches as _apt, who may not enter this user's home.
+  [ "$(id -u)" -ne 0 ] || aptOptions+=(-o APT::Sandbox::User=root)
+}
 
 stanzasOrFail() {
   local stanzas
@@ -207,6 +216,29 @@ fetchTree() {
   return 1
 }
 
+# Prints "VERSION TREE" like resolve from a cache that cannot be written:
+# the newest offered version the mirror has, when its tree is there; fails
+# when the index or that tree is missing.
+resolveReadOnly() {
+  local pkg=$1 versions want version dir found
+  versions=$(offered "$pkg")
+  [ -n "$versions" ] || return 1
+  want=$(installed "$pkg")
+  if [ -n "$want" ] && dpkg --compare-versions "$want" gt "${versions%%$'\n'*}"; then
+    echo "debian-source: $cache cannot be written: keeping the index at hand" >&2
+  fi
+  for version in $versions; do
+    dir=$(treeFolder "$pkg" "$version")
+    [ ! -e "$dir.unavailable" ] || continue
+    [ -d "$dir" ] || return 1
+    found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | sed -n 1p)
+    [ -n "$found" ] || return 1
+    echo "$version $found"
+    return 0
+  done
+  return 1
+}
+
 # Prints "VERSION TREE": the newest offered version that is in the cache or
 # can be fetched, and its unpacked tree.
 resolve() {
@@ -244,15 +276,38 @@ resolve() {
   fail "no version of $pkg could be fetched (no network?); see $cache/sources/${pkg}_*.log"
 }
 
-[ $# -ge 1 ] || usage
-mkdir -p "$apt"
 # Runs take turns over the cache. The lock is opened for reading, so one
-# that another user left behind still serves.
-[ -e "$apt/lock" ] || : > "$apt/lock"
-{ exec 9< "$apt/lock"; } 2> /dev/null || fail "cannot read the lock $apt/lock"
-flock 9
+# that another user left behind still serves; a cache nobody here can write
+# is only read, and needs none.
+takeLock() {
+  [ -n "$readOnly" ] && [ ! -e "$apt/lock" ] && return 0
+  [ -e "$apt/lock" ] || : > "$apt/lock"
+  { exec 9< "$apt/lock"; } 2> /dev/null || fail "cannot read the lock $apt/lock"
+  flock 9
+}
+
+[ $# -ge 1 ] || usage
+home=$(zintara_cache_home)
+if mkdir -p "$home/apt" 2> /dev/null && [ -w "$home/apt" ]; then
+  useCache "$home"
+elif [ -d "$home/apt/lists" ]; then
+  useCache "$home" readonly
+else
+  writable=$(zintara_cache_writable debian-source apt) || exit 1
+  useCache "$writable"
+fi
+takeLock
 case "$1" in
   sources) stanzasOrFail ;;
-  resolve) [ $# -eq 2 ] || usage; resolve "$2" ;;
+  resolve)
+    [ $# -eq 2 ] || usage
+    if [ -n "$readOnly" ]; then
+      resolveReadOnly "$2" && exit 0
+      writable=$(zintara_cache_writable debian-source apt) || exit 1
+      useCache "$writable"
+      takeLock
+    fi
+    resolve "$2"
+    ;;
   *) usage ;;
 esac

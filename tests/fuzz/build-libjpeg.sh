@@ -3,14 +3,16 @@
 # with the fuzzer's instrumentation, once for each source version, compiler
 # and set of flags, and prints the folder that holds it (lib/libjpeg.a and
 # include/). Kept under ${XDG_CACHE_HOME:-~/.cache}/zintara/fuzz-libjpeg, so
-# a second run reuses it without network or build.
+# a second run reuses it without network or build; a cache that cannot be
+# written is read for it, and the build then goes to ZINTARA_CACHE_FALLBACK
+# (tests/fuzz/run.sh names build-fuzz/cache; tools/cache.sh).
 #   tests/fuzz/build-libjpeg.sh CC
 # No SIMD: its assembly would hide the IDCT, colour conversion and
 # upsampling from the instrumentation.
 set -euo pipefail
 cc=${1:?usage: build-libjpeg.sh CC}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/zintara
+. "$root/tools/cache.sh"
 # The flags of the fuzzer itself (tests/fuzz/CMakeLists.txt), and libFuzzer's
 # coverage without its main.
 flags="-g -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
@@ -18,13 +20,16 @@ flags="-g -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-f
 resolved=$(bash "$root/tools/debian-source.sh" resolve libjpeg-turbo)
 version=${resolved%% *} src=${resolved#* }
 key=$( (cat "$0"; "$cc" --version | sed -n 1p; cmake --version | sed -n 1p) | sha256sum | cut -c1-12)
-out=$cache/fuzz-libjpeg/${version#*:}-$key
-if [ -f "$out/lib/libjpeg.a" ]; then
-  echo "$out"
-  exit 0
-fi
+name=${version#*:}-$key
+for out in "$(zintara_cache_home)/fuzz-libjpeg/$name" ${ZINTARA_CACHE_FALLBACK:+"$ZINTARA_CACHE_FALLBACK/fuzz-libjpeg/$name"}; do
+  if [ -f "$out/lib/libjpeg.a" ]; then
+    echo "$out"
+    exit 0
+  fi
+done
 
-mkdir -p "$cache/fuzz-libjpeg"
+cache=$(zintara_cache_writable build-libjpeg fuzz-libjpeg) || exit 1
+out=$cache/fuzz-libjpeg/$name
 work=$(mktemp -d "$cache/fuzz-libjpeg/.build-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 jobs=$(nproc 2> /dev/null || echo 2)

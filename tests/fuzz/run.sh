@@ -19,6 +19,8 @@ jobs=$(nproc 2> /dev/null || echo 2)
 [ "$jobs" -le 6 ] || jobs=6
 
 mkdir -p "$build"
+# Where the instrumented libjpeg and its source go when the user's cache cannot be written.
+export ZINTARA_CACHE_FALLBACK=${ZINTARA_CACHE_FALLBACK:-$build/cache}
 libjpeg=$(bash "$root/tests/fuzz/build-libjpeg.sh" clang)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINTARA_FUZZ=ON -DZINTARA_WERROR=ON \
   -DZINTARA_FUZZ_LIBJPEG="$libjpeg" -DZINTARA_BENCHMARKS=OFF > "$build/configure.log" 2>&1 || {

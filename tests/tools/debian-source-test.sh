@@ -2,8 +2,8 @@
 # The set-up scripts on the runners they meet: tools/debian-source.sh's
 # deb-src entries from each way of writing the machine's sources, and a table
 # of runner cases (cold and warm cache, no network, a source the mirror
-# lacks, a read-only /etc/apt, a lock left by another user, not root without
-# sudo) through stand-ins for apt-get, apt-cache and dpkg-query on PATH.
+# lacks, a read-only /etc/apt, a lock left by another user, a read-only home
+# or cache, umask 077, another locale, not root without sudo) through stand-ins for apt-get, apt-cache and dpkg-query on PATH.
 #   debian-source-test.sh SOURCE_DIR
 set -euo pipefail
 root=$1
@@ -127,19 +127,48 @@ makeCache() {
   esac
 }
 
+# A locale other than C for the locale case, built into a folder of this
+# test (LOCPATH) from the locales' sources, so the machine's stay as they are.
+localeState=""
+localeReady() {
+  if [ -z "$localeState" ]; then
+    localeState=missing
+    mkdir -p "$work/locale"
+    localedef -i en_US -f UTF-8 "$work/locale/en_US.UTF-8" > /dev/null 2>&1 || true
+    [ "$(LOCPATH=$work/locale LC_ALL=en_US.UTF-8 locale charmap 2>&1)" != UTF-8 ] || localeState=ready
+  fi
+  [ "$localeState" = ready ]
+}
+
 # Runs debian-source.sh resolve libpng1.6 as `how` says: plain, with /etc/apt
-# read-only, or as an unprivileged user with another user's lock in a
-# shared cache. Prints its output; its calls are in $work/calls.
+# read-only, as an unprivileged user with another user's lock in a shared
+# cache, with a read-only home and no XDG_CACHE_HOME (with or without a
+# fallback folder), with a read-only cache, under umask 077, or in the
+# en_US.UTF-8 locale. Prints its output; its calls are in $work/calls.
 runResolve() {
   local how=$1 cache=$2 script=$root/tools/debian-source.sh
   # The other user may not enter the clone's folders (a clone under /root).
-  [ "$how" != other-users-lock ] || { cp "$script" "$work/debian-source.sh"; script=$work/debian-source.sh; }
-  local env=(env PATH="$work/bin:$PATH" ZINTARA_ETC="$etc" XDG_CACHE_HOME="$cache" ZINTARA_FAKE_LOG="$work/calls"
+  [ "$how" != other-users-lock ] || { cp "$script" "$work/debian-source.sh"; cp "$root/tools/cache.sh" "$work/";
+    script=$work/debian-source.sh; }
+  local where=(XDG_CACHE_HOME="$cache" ZINTARA_CACHE_FALLBACK="$work/fallback")
+  case "$how" in
+    readonly-home) where=(-u XDG_CACHE_HOME HOME="$work/home" ZINTARA_CACHE_FALLBACK="$work/fallback") ;;
+    readonly-home-alone) where=(-u XDG_CACHE_HOME -u ZINTARA_CACHE_FALLBACK HOME="$work/home") ;;
+    locale) where=(-u LC_ALL -u LC_COLLATE "${where[@]}" LOCPATH="$work/locale" LANG=en_US.UTF-8) ;;
+  esac
+  local env=(env "${where[@]}" PATH="$work/bin:$PATH" ZINTARA_ETC="$etc" ZINTARA_FAKE_LOG="$work/calls"
     ZINTARA_FAKE_NETWORK="$network" ZINTARA_FAKE_OFFERED="$offered" ZINTARA_FAKE_INSTALLED="$installed"
     ZINTARA_FAKE_LACKING="$lacking" bash "$script" resolve libpng1.6)
+  local readOnly='mount --bind -o ro "$0" "$0" && exec "$@"'
   case "$how" in
-    plain) "${env[@]}" 2>&1 ;;
-    readonly-etc) unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$etc" "${env[@]}" 2>&1 ;;
+    plain | locale) "${env[@]}" 2>&1 ;;
+    readonly-etc) unshare -m sh -c "$readOnly" "$etc" "${env[@]}" 2>&1 ;;
+    readonly-home*)
+      mkdir -p "$work/home"
+      unshare -m sh -c "$readOnly" "$work/home" "${env[@]}" 2>&1
+      ;;
+    readonly-cache) unshare -m sh -c "$readOnly" "$cache" "${env[@]}" 2>&1 ;;
+    umask) (umask 077 && "${env[@]}" 2>&1) ;;
     other-users-lock)
       : > "$cache/zintara/apt/lock"
       chmod -R a+rwX "$cache"
@@ -165,15 +194,26 @@ runnerCases=(
   "epoch in the version|plain|index|up|1:2.0-1||"'|0|^1:2.0-1 .*/sources/libpng1.6_2.0-1/|source libpng1.6=1:2.0-1'
   "/etc/apt read-only|readonly-etc|none|up|1.0-2|||0|^1.0-2 |update;source libpng1.6=1.0-2"
   "a lock left by another user|other-users-lock|warm:1.0-2|down|1.0-2|||0|^1.0-2 |"
+  "HOME read-only, a fallback folder|readonly-home|none|up|1.0-2|||0|^1.0-2 .*/fallback/sources/libpng1.6_1.0-2/libpng1.6-upstream$|update;source libpng1.6=1.0-2"
+  "HOME read-only, no fallback folder|readonly-home-alone|none|up|1.0-2|||1|^debian-source: .*/home/.cache/zintara cannot be written: set XDG_CACHE_HOME to a folder that can$|"
+  "a read-only warm cache, no network|readonly-cache|warm:1.0-2|down|1.0-2|||0|^1.0-2 .*/cache-runner/zintara/sources/libpng1.6_1.0-2/libpng1.6-upstream$|"
+  "a read-only cache without the tree|readonly-cache|index|up|1.0-2|||0|^1.0-2 .*/fallback/sources/libpng1.6_1.0-2/libpng1.6-upstream$|update;source libpng1.6=1.0-2"
+  "umask 077|umask|none|up|1.0-1 1.0-2|||0|^1.0-2 .*/cache-runner/zintara/sources/libpng1.6_1.0-2/libpng1.6-upstream$|update;source libpng1.6=1.0-2"
+  "LANG=en_US.UTF-8|locale|warm:1.0-2|down|1.0-1 1.0-2|1.0-2||0|^1.0-2 .*/libpng1.6-upstream$|"
 )
 for entry in "${runnerCases[@]}"; do
   IFS='|' read -r name how state network offered installed lacking status pattern calls <<< "$entry"
-  if [ "$how" != plain ] && ! asRoot; then
+  if [ "$how" != plain ] && [ "$how" != locale ] && [ "$how" != umask ] && ! asRoot; then
     echo "skipped (needs root for a private mount or another user): $name"
+    continue
+  fi
+  if [ "$how" = locale ] && ! localeReady; then
+    echo "skipped (localedef cannot build en_US.UTF-8: the locales package is missing): $name"
     continue
   fi
   cache=$work/cache-runner
   makeCache "$cache" "$state"
+  rm -rf "$work/fallback" "$work/home"
   : > "$work/calls"
   rc=0
   out=$(runResolve "$how" "$cache") || rc=$?

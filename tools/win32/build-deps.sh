@@ -6,11 +6,14 @@
 # and build steps, under ${XDG_CACHE_HOME:-~/.cache}/zintara/win32-deps, and
 # PREFIX (build-win32/deps by default) becomes a link to them, so a second
 # run needs neither network nor build. zlib comes from libz-mingw-w64-dev.
+# A cache that cannot be written is read for a finished build; what has to
+# be fetched or built then goes to build-win32/cache (tools/cache.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${1:-$root/build-win32/deps}
 toolchain=$root/cmake/mingw-i686.cmake
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/zintara
+. "$root/tools/cache.sh"
+export ZINTARA_CACHE_FALLBACK=${ZINTARA_CACHE_FALLBACK:-$(dirname "$prefix")/cache}
 
 jpeg=$(bash "$root/tools/debian-source.sh" resolve libjpeg-turbo)
 png=$(bash "$root/tools/debian-source.sh" resolve libpng1.6)
@@ -21,7 +24,8 @@ simd=1
 command -v nasm > /dev/null || simd=0
 key=$( (cat "$0" "$toolchain"; i686-w64-mingw32-gcc-win32 --version 2>&1 | sed -n 1p; cmake --version | sed -n 1p
   echo "$simd") | sha256sum | cut -c1-12)
-out=$cache/win32-deps/jpeg-${jpegVersion#*:}_png-${pngVersion#*:}-$key
+name=jpeg-${jpegVersion#*:}_png-${pngVersion#*:}-$key
+out=$(zintara_cache_home)/win32-deps/$name
 
 linkPrefix() {
   mkdir -p "$(dirname "$prefix")"
@@ -30,7 +34,14 @@ linkPrefix() {
   echo "build-deps: $prefix is libjpeg $jpegVersion and libpng $pngVersion (JPEG SIMD: $simd)"
 }
 
-mkdir -p "$cache/win32-deps"
+# A finished build never changes: it is used as it is, even from a cache
+# that cannot be written.
+if [ -f "$out/.complete" ]; then
+  linkPrefix
+  exit 0
+fi
+cache=$(zintara_cache_writable build-deps win32-deps) || exit 1
+out=$cache/win32-deps/$name
 # Runs of this user take turns: the libraries are installed where they stay.
 exec 9> "$cache/win32-deps/lock"
 flock 9
