@@ -113,6 +113,8 @@ mkdir -p "$etc/apt"
 echo "deb http://m.example/debian bookworm main" > "$etc/apt/sources.list"
 touch -d '1 hour ago' "$etc/apt/sources.list" "$etc/apt"
 echo "VERSION_CODENAME=bookworm" > "$etc/os-release"
+# Modes set, not left to the umask: the unprivileged user reads these too.
+chmod -R a+rX "$work/bin" "$etc"
 
 # A cache: none, the index only, or the index and a version's tree.
 makeCache() {
@@ -148,8 +150,11 @@ localeReady() {
 runResolve() {
   local how=$1 cache=$2 script=$root/tools/debian-source.sh
   # The other user may not enter the clone's folders (a clone under /root).
-  [ "$how" != other-users-lock ] || { cp "$script" "$work/debian-source.sh"; cp "$root/tools/cache.sh" "$work/";
-    script=$work/debian-source.sh; }
+  if [ "$how" = other-users-lock ]; then
+    cp "$script" "$root/tools/cache.sh" "$work/"
+    chmod 644 "$work/debian-source.sh" "$work/cache.sh"
+    script=$work/debian-source.sh
+  fi
   local where=(XDG_CACHE_HOME="$cache" ZINTARA_CACHE_FALLBACK="$work/fallback")
   case "$how" in
     readonly-home) where=(-u XDG_CACHE_HOME HOME="$work/home" ZINTARA_CACHE_FALLBACK="$work/fallback") ;;
