@@ -97,63 +97,14 @@ void RemoveBrokenFile(FILE* file, const char* fileName, const char* reason) {
   ReportFailure("write", fileName, reason);
 }
 
-}  // namespace
-
-void SetMaxNameTriesForTest(int tries) { maxNameTries = tries; }
-
-void SaveSnapshot(KaleidoscopeScene* scene) {
-  const int number = ++snapshotCounter;
-  const int32_t width = scene->viewportWidth;
-  const int32_t height = scene->viewportHeight;
-
-  char fileName[kFileNameSize];
-  FormatFileName(fileName, width, height, number);
-
-  // An empty viewport has no picture to save (and libpng refuses a zero
-  // size); it still uses up its number.
-  const size_t bufferSize = PixelBufferSize(width, height);
-  if (bufferSize == 0) return;
-  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(bufferSize));
-  if (!pixels) return;
-
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-
-  Sink sink = {};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, nullptr);
-  if (!png) {
-    std::free(pixels);
-    return;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    std::free(pixels);
-    return;
-  }
-
-  // Set after the recovery point and read again after a long jump back to
-  // it, so they must not live in registers.
-  FILE* volatile file = nullptr;
-  png_bytep* volatile rows = nullptr;
-
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    if (file) RemoveBrokenFile(file, fileName, sink.reason);
-    std::free(rows);
-    std::free(pixels);
-    return;
-  }
-
-  file = CreateSnapshotFile(fileName, width, height);
-  if (!file) {
-    ReportFailure("create", fileName, std::strerror(errno));
-    png_destroy_write_struct(&png, &info);
-    std::free(pixels);
-    return;
-  }
-  sink.file = file;
-  png_set_write_fn(png, &sink, WriteBytes, FlushBytes);
+// Writes the picture to the sink's file, `fileName` its title; false after
+// one of libpng's errors, with the reason in the sink. The recovery point is
+// here, where nothing it comes back to changes after it is set: the file's
+// name and the sink are the caller's, made before.
+bool WritePng(png_structp png, png_infop info, Sink* sink, char* fileName, int32_t width, int32_t height,
+              png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, sink, WriteBytes, FlushBytes);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
 
@@ -174,23 +125,57 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
   texts[2].text = description;
   png_set_text(png, info, texts, 3);
   png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  FlushBytes(png);
+  return true;
+}
 
-  rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(height) * sizeof(png_bytep)));
-  if (!rows) png_error(png, "Insufficient memory");
+}  // namespace
+
+void SetMaxNameTriesForTest(int tries) { maxNameTries = tries; }
+
+void SaveSnapshot(KaleidoscopeScene* scene) {
+  const int number = ++snapshotCounter;
+  const int32_t width = scene->viewportWidth;
+  const int32_t height = scene->viewportHeight;
+
+  char fileName[kFileNameSize];
+  FormatFileName(fileName, width, height, number);
+
+  // An empty viewport has no picture to save (and libpng refuses a zero
+  // size); it still uses up its number.
+  const size_t bufferSize = PixelBufferSize(width, height);
+  if (bufferSize == 0) return;
+  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(bufferSize));
+  if (!pixels) return;
+  png_bytep* rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(height) * sizeof(png_bytep)));
+  if (!rows) {
+    std::free(pixels);
+    return;
+  }
+
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
   // OpenGL reads the bottom row first; PNG stores the top row first.
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   for (int32_t i = 0; i < height; ++i) rows[i] = pixels + static_cast<size_t>(height - 1 - i) * rowBytes;
 
-  png_write_image(png, rows);
-  png_write_end(png, info);
-  FlushBytes(png);
-
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    const int closeError = errno;
-    std::remove(fileName);
-    ReportFailure("write", fileName, std::strerror(closeError));
+  Sink sink = {};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info) sink.file = CreateSnapshotFile(fileName, width, height);
+  if (info && !sink.file) ReportFailure("create", fileName, std::strerror(errno));
+  if (sink.file) {
+    if (!WritePng(png, info, &sink, fileName, width, height, rows)) {
+      RemoveBrokenFile(sink.file, fileName, sink.reason);
+    } else if (std::fclose(sink.file) != 0) {
+      const int closeError = errno;
+      std::remove(fileName);
+      ReportFailure("write", fileName, std::strerror(closeError));
+    }
   }
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
   std::free(rows);
   std::free(pixels);
 }

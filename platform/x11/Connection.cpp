@@ -48,24 +48,27 @@ int OnXError(Display*, XErrorEvent*) {
 
 int OnXIoError(Display* lost) { EndOnLostConnection(lost); }
 
-// The server has closed our connection: the socket reads as ended.
+// The server has closed our connection: the socket reads as ended, or the
+// kernel says the peer has gone. Any other error says nothing of the server.
 bool ServerGone(Display* connection) {
   char byte = 0;
   const ssize_t peeked = recv(ConnectionNumber(connection), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  return peeked == 0 || (peeked < 0 && (errno == ECONNRESET || errno == EPIPE));
 }
 
 // A library that talks to the server through XCB, beside Xlib, can meet the
 // dead connection before Xlib does and crash on the answer it did not get:
-// Mesa's GLX start reads a missing reply of its shared-memory query. A crash
-// once the server is gone is that loss, and ends as the IO error handler
-// does; any other goes on to the handler there was before (the sanitizers')
-// or the default action.
+// Mesa's GLX start (the first GLX call, which lists the frame-buffer
+// configurations) reads the missing reply of its shared-memory query. A
+// crash inside that call once the server is gone is that loss, and ends as
+// the IO error handler does; any other goes on to the handler there was
+// before (the sanitizers') or the default action, with its core.
 struct sigaction crashActions[2];
 constexpr int kCrashSignals[2] = {SIGSEGV, SIGBUS};
+volatile sig_atomic_t inLostReplyCall = 0;
 
 void OnCrash(int signal, siginfo_t* info, void*) {
-  if (display && ServerGone(display)) EndOnLostConnection(display);
+  if (inLostReplyCall && display && ServerGone(display)) EndOnLostConnection(display);
   for (int i = 0; i < 2; ++i) {
     if (kCrashSignals[i] == signal) sigaction(signal, &crashActions[i], nullptr);
   }
@@ -74,15 +77,33 @@ void OnCrash(int signal, siginfo_t* info, void*) {
   if (info->si_code <= 0) raise(signal);
 }
 
+// A stack overflow leaves no stack to run a handler on: the handler runs on
+// an alternate one, the sanitizers' when they set one up, or this.
+alignas(16) char alternateStack[64 * 1024];
+
+void UseAlternateSignalStack() {
+  stack_t current = {};
+  if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  stack_t ours = {};
+  ours.ss_sp = alternateStack;
+  ours.ss_size = sizeof alternateStack;
+  sigaltstack(&ours, nullptr);
+}
+
 void CatchCrashesOnLostConnection() {
+  UseAlternateSignalStack();
   struct sigaction action = {};
   action.sa_sigaction = OnCrash;
-  action.sa_flags = SA_SIGINFO;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < 2; ++i) sigaction(kCrashSignals[i], &action, &crashActions[i]);
 }
 
 }  // namespace
+
+LostReplyCall::LostReplyCall() { inLostReplyCall = inLostReplyCall + 1; }
+
+LostReplyCall::~LostReplyCall() { inLostReplyCall = inLostReplyCall - 1; }
 
 Display* Connection() {
   if (openAttempted) return display;

@@ -21,6 +21,8 @@ struct ConfigList {
 const ConfigList& Configs(Display* display) {
   static ConfigList list;
   if (!list.configs) {
+    // The first GLX call: the GL library's start on this display.
+    LostReplyCall startingGl;
     list.configs = glXGetFBConfigs(display, DefaultScreen(display), &list.count);
     // Without a list (a server without GLX, or gone) there are none to count.
     if (!list.configs || list.count < 0) list.count = 0;

@@ -18,8 +18,21 @@ namespace platform::x11 {
 // The one connection behind every window of the process, opened on first
 // use from $DISPLAY; null when there is no usable display. X errors never
 // end the program; losing the server does, with a message and status 1,
-// also when a library crashes on the dead connection before Xlib sees it.
+// also when the GL library crashes on the dead connection before Xlib sees
+// it, inside a LostReplyCall.
 Display* Connection();
+
+// Lives around a GL library call that reads, unchecked, a reply of the
+// server's that a dead server never sent (Connection.cpp): a crash inside
+// it, once the server is gone, is the lost connection. Anywhere else a
+// crash is a crash.
+class LostReplyCall {
+ public:
+  LostReplyCall();
+  ~LostReplyCall();
+  LostReplyCall(const LostReplyCall&) = delete;
+  LostReplyCall& operator=(const LostReplyCall&) = delete;
+};
 
 // The atom of `name`, interned once.
 Atom AtomNamed(const char* name);

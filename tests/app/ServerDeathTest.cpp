@@ -1,8 +1,9 @@
 // The X server dies while the program starts: at each moment of the start
 // the program ends with status 1 and says it lost the connection, and never
-// crashes. ServerKiller.c, preloaded, kills the server just before a chosen
-// call. The test holds no connection of its own to the server, whose death
-// would end the test too.
+// crashes; and a real fault once the server is gone is still a crash, with
+// its core or the sanitizer's report. ServerKiller.c, preloaded, kills the
+// server just before a chosen call (and plants the fault). The test holds no
+// connection of its own to the server, whose death would end the test too.
 
 // clang-format off
 // Before any X header: Xlib's macros (None, Bool) break gtest's templates.
@@ -11,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,17 +46,10 @@ Window MakeLastingHostWindow(const std::string& displayName) {
   return window;
 }
 
-class ServerDeath : public testing::TestWithParam<Moment> {};
-
-TEST_P(ServerDeath, EndsWithStatusOneAndAMessage) {
-  const Moment& moment = GetParam();
-  XvfbServer server;
-  XvfbServer::Options serverOptions;
-  serverOptions.width = 640;
-  serverOptions.height = 480;
-  ASSERT_TRUE(server.Start(serverOptions));
-
-  ProgramUnderTest program;
+// Starts the program in `server` with the killer preloaded, its server to
+// die just before `moment.call`; `extra` adds to its environment.
+void StartWithServerKiller(ProgramUnderTest& program, const XvfbServer& server, const Moment& moment,
+                           const std::vector<std::string>& extra = {}) {
   ProgramUnderTest::Options options;
   options.withServer = false;
   options.display = server.display();
@@ -66,6 +61,7 @@ TEST_P(ServerDeath, EndsWithStatusOneAndAMessage) {
       std::string("ZINTARA_TEST_KILL_SERVER_AT=") + moment.call,
       "ZINTARA_TEST_SERVER_PID=" + std::to_string(server.pid()),
       std::string("ASAN_OPTIONS=verify_asan_link_order=0") + (asan && *asan ? std::string(":") + asan : "")};
+  environment.insert(environment.end(), extra.begin(), extra.end());
   if (moment.inHost) {
     const Window host = MakeLastingHostWindow(server.display());
     ASSERT_NE(host, None);
@@ -74,6 +70,23 @@ TEST_P(ServerDeath, EndsWithStatusOneAndAMessage) {
     environment.push_back(std::string("XSCREENSAVER_WINDOW=") + id);
   }
   ASSERT_TRUE(program.StartProgram({}, environment));
+}
+
+bool StartServer(XvfbServer& server) {
+  XvfbServer::Options serverOptions;
+  serverOptions.width = 640;
+  serverOptions.height = 480;
+  return server.Start(serverOptions);
+}
+
+class ServerDeath : public testing::TestWithParam<Moment> {};
+
+TEST_P(ServerDeath, EndsWithStatusOneAndAMessage) {
+  const Moment& moment = GetParam();
+  XvfbServer server;
+  ASSERT_TRUE(StartServer(server));
+  ProgramUnderTest program;
+  ASSERT_NO_FATAL_FAILURE(StartWithServerKiller(program, server, moment));
 
   ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs)) << "the program outlived its server";
   EXPECT_TRUE(program.exitedNormally()) << "killed by signal " << -program.exitCode() << "\n"
@@ -101,5 +114,53 @@ INSTANTIATE_TEST_SUITE_P(Moments, ServerDeath,
                                          Moment{"FirstFrame", "glXSwapBuffers", false},
                                          Moment{"FirstFrameInHost", "glXSwapBuffers", true}),
                          [](const testing::TestParamInfo<Moment>& info) { return info.param.name; });
+
+struct PlantedFault {
+  const char* name;
+  Moment moment;
+  // ZINTARA_TEST_PLANT_FAULT's value.
+  const char* fault;
+  // What the sanitizers' report says it was.
+  const char* report;
+};
+
+void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.name; }
+
+class FaultAfterServerDeath : public testing::TestWithParam<PlantedFault> {};
+
+// Only the GL library's start turns a crash into the lost connection: a
+// fault of the program's own, once the server is gone, still ends by the
+// fault (a core in a plain build, the report under the sanitizers).
+TEST_P(FaultAfterServerDeath, IsACrashNotALostConnection) {
+  const PlantedFault& planted = GetParam();
+  XvfbServer server;
+  ASSERT_TRUE(StartServer(server));
+  ProgramUnderTest program;
+  ASSERT_NO_FATAL_FAILURE(StartWithServerKiller(program, server, planted.moment,
+                                                {std::string("ZINTARA_TEST_PLANT_FAULT=") + planted.fault}));
+
+  ASSERT_TRUE(program.WaitForExit(kProgramReactionTimeoutMs)) << "the program outlived its fault";
+  const std::string errors = program.StandardError();
+  EXPECT_EQ(errors.find("lost the connection"), std::string::npos) << errors;
+#ifdef ZINTARA_SANITIZED
+  EXPECT_NE(errors.find(std::string("AddressSanitizer: ") + planted.report), std::string::npos) << errors;
+#else
+  // SIGSEGV's default action, which writes the core.
+  EXPECT_FALSE(program.exitedNormally()) << "status " << program.exitCode() << "\n" << errors;
+  EXPECT_EQ(program.exitCode(), -SIGSEGV) << errors;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultAfterServerDeath,
+    testing::Values(
+        PlantedFault{"NullWriteMakingTheWindow", {"", "XCreateWindow", false}, "null-write", "SEGV"},
+        PlantedFault{"NullWriteMakingTheContext", {"", "glXCreateNewContext", false}, "null-write", "SEGV"},
+        PlantedFault{"NullWriteFirstFrameInHost", {"", "glXSwapBuffers", true}, "null-write", "SEGV"},
+        PlantedFault{
+            "StackOverflowMakingTheWindow", {"", "XCreateWindow", false}, "stack-overflow", "stack-overflow"},
+        PlantedFault{
+            "StackOverflowFirstFrame", {"", "glXSwapBuffers", false}, "stack-overflow", "stack-overflow"}),
+    [](const testing::TestParamInfo<PlantedFault>& info) { return info.param.name; });
 
 }  // namespace

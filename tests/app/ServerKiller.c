@@ -4,7 +4,10 @@
  * for "XOpenDisplay"; before the GL library's XCB query of the shared-memory
  * extension, for "MIT-SHM") it kills the process ZINTARA_TEST_SERVER_PID
  * with SIGKILL and waits until it is dead, so that the call meets a server
- * that is gone every time; then it makes the call. */
+ * that is gone every time; then it makes the call. With
+ * ZINTARA_TEST_PLANT_FAULT set it plants a fault instead, once the server is
+ * gone: "null-write" writes through a null pointer, "stack-overflow" recurses
+ * until the stack runs out, as a fault of the program's own would. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -17,6 +20,25 @@
 #include <xcb/xcb.h>
 
 static int killed = 0;
+
+/* Read through a volatile, so that the compiler sees neither the null
+ * pointer nor the endless recursion. */
+static int* volatile nowhere = NULL;
+static volatile long deepest = -1;
+
+static long Recurse(long depth) {
+  volatile char frame[1024];
+  frame[0] = (char)depth;
+  if (depth == deepest) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+static void PlantFault(void) {
+  const char* fault = getenv("ZINTARA_TEST_PLANT_FAULT");
+  if (!fault) return;
+  if (strcmp(fault, "null-write") == 0) *nowhere = 1;
+  if (strcmp(fault, "stack-overflow") == 0) Recurse(0);
+}
 
 /* Dead, or a zombie its parent (the test) has not reaped yet. */
 static int ServerGone(long pid) {
@@ -39,6 +61,7 @@ static void KillServerAt(const char* moment) {
   if (pid <= 0 || kill((pid_t)pid, SIGKILL) != 0) return;
   const struct timespec pause = {0, 1000000};
   for (int i = 0; i < 10000 && !ServerGone(pid); ++i) nanosleep(&pause, NULL);
+  PlantFault();
 }
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))

@@ -8,8 +8,10 @@
 # Each instance has an Xvfb, a home and a daemon of its own, and repeats:
 # activate, let the program draw for 0.1-1.0 s once its window is there,
 # deactivate, and check that the program ended in order (status 0, or killed
-# by the SIGTERM it re-raises after its orderly end) and wrote nothing to
-# standard error. Core files are kept (in the instance's home), and so is the
+# by the SIGTERM it re-raises after its orderly end) and wrote none of its
+# own lines to standard error (its messages, the error box's text, a
+# sanitizer's report; a library's warning, such as Mesa's about a shader
+# cache it cannot create under an unwritable HOME, is not the program's). Core files are kept (in the instance's home), and so is the
 # standard error of every cycle that failed; HOME/progress has the counts so
 # far. Prints one line per instance, then the totals, and ends with status 1
 # when any cycle failed. As root the daemon and the
@@ -32,6 +34,14 @@ as_saver() {
   else
     "$@"
   fi
+}
+
+# True when FILE holds a line of the program's own: its messages start with
+# its name, the error box's text with the box's caption, and the sanitizers'
+# reports with their process marker or "runtime error".
+program_name=$(basename "$program")
+own_lines() {
+  grep -qE "^($program_name|Error): |^==[0-9]+==|runtime error: " "$1" 2>/dev/null
 }
 
 if [ "$(id -u)" = 0 ] && ! id -u "$saver_user" >/dev/null 2>&1; then
@@ -110,7 +120,7 @@ run_instance() {
       for _ in $(seq 300); do [ -s "$record.status" ] && break; sleep 0.05; done
       # It ends in order, then by the end signal's own default action.
       status=$(cat "$record.status" 2>/dev/null)
-      if { [ "$status" = 0 ] || [ "$status" = 143 ]; } && [ ! -s "$record.stderr" ]; then
+      if { [ "$status" = 0 ] || [ "$status" = 143 ]; } && ! own_lines "$record.stderr"; then
         clean=$((clean + 1))
       else
         failed=$((failed + 1))
