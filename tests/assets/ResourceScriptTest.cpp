@@ -1,6 +1,6 @@
 // The resource script, compiled by the Windows build's resource compiler, embeds what the
-// program and the shell look up: the three streams as RCDATA under their names, icon group 1,
-// string 1 and version resource 1. The compiled .res file is read entry by entry.
+// program, the loader and the shell look up: the three streams as RCDATA under their names, icon
+// group 1, string 1, version resource 1 and manifest 1. The compiled .res file is read entry by entry.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +16,7 @@ constexpr int kStringTable = 6;
 constexpr int kRcData = 10;
 constexpr int kGroupIcon = 14;
 constexpr int kVersion = 16;
+constexpr int kManifest = 24;
 constexpr int kEnglishUnitedStates = 0x409;
 
 struct Resource {
@@ -90,6 +91,18 @@ TEST_F(ResourceScriptTest, EmbedsEachStreamWholeUnderItsName) {
     EXPECT_TRUE(resource->data == ReadFileBytes(ResourcePath(stream.file)))
         << stream.name << " differs from " << stream.file;
   }
+}
+
+// The loader reads the manifest of a program only as resource 1; what it declares is checked
+// under Wine, read back from the built program (tests/win32/check_manifest.py).
+TEST_F(ResourceScriptTest, ManifestOneIsTheManifestFileWhole) {
+  const Resource* manifest = Find(kManifest, "1");
+  ASSERT_NE(manifest, nullptr);
+  EXPECT_EQ(manifest->language, kEnglishUnitedStates);
+  EXPECT_TRUE(manifest->data == ReadFileBytes(ResourcePath("zintara.manifest")));
+  int manifests = 0;
+  for (const Resource& r : resources_) manifests += r.typeId == kManifest;
+  EXPECT_EQ(manifests, 1) << "the loader takes one manifest; the others would be ignored";
 }
 
 TEST_F(ResourceScriptTest, IconGroupOneNamesFive32BitImages) {

@@ -3,6 +3,9 @@
 // sends it the system commands that the saver must swallow; or it reads what
 // the system's shell reads from the program file.
 //   ZintaraProbe client          prints "client W H" and "window L T R B"
+//   ZintaraProbe dpi             prints "dpi N awareness A": the window's DPI and its DPI awareness
+//                                (0 unaware, 1 system, 2 per monitor), as Windows 10 1607 and
+//                                later tell them
 //   ZintaraProbe syscommands     sends SC_SCREENSAVE and SC_MONITORPOWER
 //   ZintaraProbe resources FILE  prints string 1, and the size and colour depth of each image of
 //                                icon group 1 with whether the system makes an icon of it
@@ -10,6 +13,7 @@
 //                                the texts that the file's properties show
 //   ZintaraProbe headers FILE    prints the program header's DllCharacteristics and whether
 //                                they ask for ASLR (DYNAMIC_BASE) and DEP (NX_COMPAT)
+//   ZintaraProbe manifest FILE   prints the manifest the loader reads, resource 1 of RT_MANIFEST
 // Exits 0 on success, 1 when there is no such window or resource, 2 on a bad
 // argument.
 #include <windows.h>
@@ -39,6 +43,38 @@ int SendSystemCommands(HWND window) {
   std::printf("screensave %ld monitorpower %ld\n", static_cast<long>(screenSave),
               static_cast<long>(monitorPower));
   return 0;
+}
+
+// The window's DPI and DPI awareness, through the calls of Windows 10 1607, looked up so that the
+// probe starts on older systems too.
+int ReportDpi(HWND window) {
+  HMODULE user = GetModuleHandleA("user32.dll");
+  using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+  using GetWindowDpiAwarenessContextCall = HANDLE(WINAPI*)(HWND);
+  using GetAwarenessFromDpiAwarenessContextCall = int(WINAPI*)(HANDLE);
+  auto getDpi = reinterpret_cast<GetDpiForWindowCall>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+  auto getContext = reinterpret_cast<GetWindowDpiAwarenessContextCall>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
+  auto getAwareness = reinterpret_cast<GetAwarenessFromDpiAwarenessContextCall>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+  if (!getDpi || !getContext || !getAwareness) {
+    std::printf("no per-window DPI calls\n");
+    return 1;
+  }
+  std::printf("dpi %u awareness %d\n", getDpi(window), getAwareness(getContext(window)));
+  return 0;
+}
+
+int ReportManifest(const char* file) {
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), reinterpret_cast<LPCSTR>(RT_MANIFEST));
+  const void* text = found ? LockResource(LoadResource(module, found)) : nullptr;
+  if (text) std::fwrite(text, 1, SizeofResource(module, found), stdout);
+  else std::printf("no manifest\n");
+  FreeLibrary(module);
+  return text ? 0 : 1;
 }
 
 // The description and the icon, as the screen-saver settings list them.
@@ -135,6 +171,10 @@ int ReportHeaders(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Sizes in real pixels whatever the display's scaling: a program that declares no awareness is
+  // told a desktop scaled down to 96 DPI.
+  SetProcessDPIAware();
+  if (argc == 3 && std::strcmp(argv[1], "manifest") == 0) return ReportManifest(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "resources") == 0) return ReportShellResources(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "version") == 0) return ReportVersion(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "headers") == 0) return ReportHeaders(argv[2]);
@@ -146,5 +186,6 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "client") == 0) return ReportGeometry(window);
   if (std::strcmp(argv[1], "syscommands") == 0) return SendSystemCommands(window);
+  if (std::strcmp(argv[1], "dpi") == 0) return ReportDpi(window);
   return 2;
 }

@@ -86,6 +86,16 @@ newWindowAfter() {
 
 snapshotComplete() { pngcheck -q "$1"; }
 
+# endByEscape PREFIX: Escape, and the program ends with exit code 0; PREFIX begins what fails.
+endByEscape() {
+  pressKey Escape
+  waitFor 20 sh -c "! kill -0 $saverPid 2> /dev/null" || fail "${1}Escape did not end the program"
+  local rc=0
+  wait "$saverPid" || rc=$?
+  saverPid=""
+  [ "$rc" = 0 ] || fail "${1}exit code $rc after Escape"
+}
+
 checkFullscreen() {
   local what=$1 id geometry client
   id=$(saverWindow) || fail "$what: no viewable window named Zintara"
@@ -125,6 +135,12 @@ headers=$(cd "$(dirname "$scr")" && wine "$probe" headers "$(basename "$scr")" 2
   fail "the probe read no program header: $headers"
 [[ "$headers" == *"dynamicbase yes nxcompat yes" ]] || fail "the program lacks ASLR or DEP: $headers"
 pass "program header: $headers"
+
+# The manifest the loader reads: per-monitor DPI awareness and the supported Windows versions.
+(cd "$(dirname "$scr")" && wine "$probe" manifest "$(basename "$scr")" 2> /dev/null | tr -d '\r') > "$work/manifest.xml" ||
+  fail "the probe found no manifest: $(cat "$work/manifest.xml")"
+manifest=$(python3 "$here/check_manifest.py" "$work/manifest.xml") || fail "$manifest"
+pass "manifest: $manifest"
 
 # Names already taken in the folder, by an earlier run's file and by a
 # directory, are left alone: the first snapshot takes number 3.
@@ -185,17 +201,37 @@ python3 "$here/check_snapshot.py" "$second" "$width" "$height" > "$work/check2.t
 pass "SC_SCREENSAVE and SC_MONITORPOWER swallowed ($answer); P still writes $(basename "$second")"
 
 # Escape ends the program with exit code 0.
-pressKey Escape
-waitFor 20 sh -c "! kill -0 $saverPid 2> /dev/null" || fail "Escape did not end the program"
-rc=0
-wait "$saverPid" || rc=$?
-saverPid=""
-[ "$rc" = 0 ] || fail "exit code $rc after Escape"
+endByEscape ""
 saverWindow > /dev/null && fail "a Zintara window is still shown after Escape"
 pass "Escape: the program ended with exit code 0"
 
 # The JPEG and PNG libraries report errors and warnings on standard error.
 [ ! -s "$work/saver.err" ] || fail "the program wrote to standard error"
 pass "nothing on standard error: the streams decoded and the snapshots were written without a library message"
+
+# A scaled display: 144 DPI (150 %), as the display settings' scaling sets it. The full-screen
+# window and its snapshot have the desktop's real size. Wine reads the DPI when its session
+# starts, so the session is ended after each change; the DPI is 96 again afterwards, however the
+# test ends.
+setDpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1 || return 1
+  wineserver -k 2> /dev/null || true
+  wineserver -w
+}
+trap 'setDpi 96 || true; cleanup' EXIT
+setDpi 144 || fail "could not set LogPixels to 144"
+mkdir "$work/scaled"
+(cd "$work/scaled" && exec wine "$scr" > "$work/saver.out" 2> "$work/saver.err") &
+saverPid=$!
+waitFor 60 saverWindow || fail "at 144 DPI no window named Zintara appeared"
+checkFullscreen "at 144 DPI"
+dpi=$(cd "$work/run" && wine "$probe" dpi 2> /dev/null | tr -d '\r')
+[ "$dpi" = "dpi 144 awareness 2" ] || fail "at 144 DPI the window reports '$dpi', expected dpi 144, per-monitor aware"
+scaled="$work/scaled/snap_${width}_x_${height}_1.png"
+pressKey p
+waitFor 30 snapshotComplete "$scaled" || fail "at 144 DPI P wrote no complete $(basename "$scaled"): $(ls "$work/scaled")"
+python3 "$here/check_snapshot.py" "$scaled" "$width" "$height" > "$work/check3.txt" || fail "$(cat "$work/check3.txt")"
+endByEscape "at 144 DPI: "
+pass "at 144 DPI: window $dpi, full screen and $(basename "$scaled") ${width}x${height}"
 
 echo "win32 e2e: $passed passed, 0 failed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds the shipped pictures from free photos in Debian packages:
-# resources/atlas_rgb.jpg, atlas_mask.jpg, logo_mask.jpg, zintara.ico, icons/ and CREDITS.md.
+# resources/atlas_rgb.jpg, atlas_mask.jpg, logo_mask.jpg, zintara.ico, icons/, CREDITS.md and doc/CREDITS.txt.
 #
 # Usage: tools/assets/build-assets.sh [SCRATCH_DIR]
 # The photo packages are downloaded (not installed) and unpacked in SCRATCH_DIR, by default a
@@ -46,8 +46,8 @@ cc -std=c99 -O2 -Wall -Wextra -o "$scratch/out/write_logo_jpeg" "$here/write_log
 
 # The icons: the rosette of the README picture, a frame of the kaleidoscope.
 "$python" "$here/make_icon.py" "$resources/../docs/zintara.png" "$resources/zintara.ico" "$resources/icons"
-"$python" "$here/write_credits.py" "$resources/CREDITS.md"
+"$python" "$here/write_credits.py" "$resources/CREDITS.md" "$resources/doc/CREDITS.txt"
 
 cd "$resources"
-ls -l atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md
-sha256sum atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md
+ls -l atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md doc/CREDITS.txt
+sha256sum atlas_rgb.jpg atlas_mask.jpg logo_mask.jpg zintara.ico icons/*.png CREDITS.md doc/CREDITS.txt

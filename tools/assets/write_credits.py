@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Writes resources/CREDITS.md from photos.tsv and versions.tsv, so the credits always name
-exactly the photos that the atlas holds.
+"""Writes the credits from photos.tsv and versions.tsv, so that they always name exactly the
+photos that the atlas holds: OUT.md, the Linux package's and the developers' table, with each
+photo's file and where its licence is stated, and OUT.txt, the Windows zip's prose for the person
+who unpacked it.
 
-Usage: write_credits.py OUT.md
+Usage: write_credits.py OUT.md OUT.txt
 """
 
 import sys
+import textwrap
 from pathlib import Path
 
 import photo_table
@@ -19,6 +22,19 @@ LICENCES = {
 }
 
 
+# The licences as a reader of the zip meets them: a name and, for the Creative Commons ones, the
+# address of the licence's text.
+PROSE_LICENCES = {
+    "public domain": "public domain",
+    "CC0": "Creative Commons CC0 1.0, no rights reserved (https://creativecommons.org/publicdomain/zero/1.0/)",
+    "CC0-1.0": "Creative Commons CC0 1.0, no rights reserved (https://creativecommons.org/publicdomain/zero/1.0/)",
+    "CC-BY-2.0": "Creative Commons Attribution 2.0 (https://creativecommons.org/licenses/by/2.0/)",
+    "CC-BY-4.0": "Creative Commons Attribution 4.0 (https://creativecommons.org/licenses/by/4.0/)",
+}
+
+WIDTH = 72
+
+
 def package_versions():
     versions = {}
     for line in Path(__file__).with_name("versions.tsv").read_text(encoding="utf-8").splitlines():
@@ -28,8 +44,50 @@ def package_versions():
     return versions
 
 
+def paragraph(text, indent="", hanging=""):
+    return textwrap.wrap(text, WIDTH, initial_indent=indent, subsequent_indent=indent + hanging,
+                         break_long_words=False, break_on_hyphens=False)
+
+
+def heading(title):
+    return [title, "-" * len(title), ""]
+
+
+def prose(tiles, versions):
+    """The credits for a reader of the Windows zip, in plain text lines."""
+    lines = ["Zintara: where its pictures come from", "=" * 37, ""]
+    lines += paragraph(
+        "Everything Zintara shows is made of fifteen photos. Each is cropped and scaled to one "
+        "tile of the screen saver's picture, seen through a soft-edged cut-out, then turned and "
+        "mirrored round the screen. The photos are their makers' work, not the screen saver's: "
+        "they published them under the licences named below, which allow them to be shown and "
+        "changed in this way. Zintara took them from the Debian 12 (\"bookworm\") packages "
+        "named with each, which state each photo's licence.")
+    lines.append("")
+    lines += heading("The photos")
+    for tile in tiles:
+        lines += paragraph(f"{tile.title}, by {tile.author}: {PROSE_LICENCES[tile.licence]}.", hanging="    ")
+        lines += paragraph(f"From the package {tile.package} {versions[tile.package]}.", "    ")
+        lines.append("")
+    lines += heading("The lettering")
+    lines += paragraph(
+        "The word Zintara in the logo is set in DejaVu Sans Bold, from the package "
+        f"fonts-dejavu-core {versions['fonts-dejavu-core']}. The DejaVu fonts are under the "
+        "Bitstream Vera fonts licence; the DejaVu changes to them are in the public domain.")
+    lines.append("")
+    lines += heading("The icon")
+    lines += paragraph(
+        "The icon is a frame of the kaleidoscope itself, so it shows the photos above, cropped, "
+        "scaled and mirrored.")
+    lines.append("")
+    lines += heading("The program")
+    lines += paragraph("The screen saver itself is under the MIT licence, in LICENSE.txt.")
+    lines.append("")
+    return lines
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     versions = package_versions()
     lines = [
@@ -67,6 +125,7 @@ def main():
         "",
     ]
     Path(sys.argv[1]).write_text("\n".join(lines), encoding="utf-8")
+    Path(sys.argv[2]).write_text("\n".join(prose(photo_table.read_tiles(), versions)), encoding="utf-8")
 
 
 if __name__ == "__main__":
