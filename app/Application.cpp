@@ -53,6 +53,11 @@ void RunPass(Application& application) {
   GLWindow& window = application.window;
   window.fullscreen = fullscreenRequested;
   if (CreateGlWindow(window) != 1) {
+    // A host that took its window back during the start has ended the run.
+    if (HostWindowTakenBack()) {
+      keepRunning = 0;
+      return;
+    }
     EndRun("Error Creating OpenGL Window");
     return;
   }

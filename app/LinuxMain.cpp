@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kWriteErrorStatus = 1;
+// UseHost's answer for a host window already taken back: a run that ends
+// at once, in order.
+constexpr int kHostTookItBack = -1;
 
 const char kLicence[] =
     "License MIT: the LICENSE file that comes with the program. The photos keep\n"
@@ -63,6 +66,8 @@ int UseHost(const LinuxOptions& options) {
   const x11::HostResult result =
       options.root ? x11::UseRootAsHost(&window) : x11::UseHostWindow(options.hostWindow);
   if (result == x11::HostResult::kInUse) return 0;
+  // Gone before we could use it: the host is done with us.
+  if (result == x11::HostResult::kTakenBack) return kHostTookItBack;
   if (result == x11::HostResult::kNoDisplay) {
     std::fprintf(stderr, "zintara: no X display to draw in window 0x%lx\n", window);
     return platform::kFailedRunStatus;
@@ -92,7 +97,11 @@ int main(int argc, char** argv) {
     case LinuxOptions::Action::kRun:
       break;
   }
-  if (const int status = UseHost(options)) return status;
+  if (const int status = UseHost(options)) {
+    if (status != kHostTookItBack) return status;
+    if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);
+    return 0;
+  }
 
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

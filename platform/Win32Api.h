@@ -11,6 +11,7 @@
 #include <windows.h>
 // The saver's windows on Windows are always its own.
 inline bool IsWindowInHost(HWND) { return false; }
+inline bool HostWindowTakenBack() { return false; }
 #else
 #include "platform/x11/Win32Subset.h"
 #endif

@@ -5,7 +5,10 @@
 
 namespace platform::x11 {
 
-enum class HostResult { kInUse, kNoDisplay, kNoSuchWindow };
+// kTakenBack: no window has the id now, but a client still connected gave
+// it out; the host made the window and destroyed it before the program
+// could use it, which ends the program as the host ending it would.
+enum class HostResult { kInUse, kNoDisplay, kNoSuchWindow, kTakenBack };
 
 // From here on `window` (an X window id on $DISPLAY) is the desktop: its
 // size is the desktop's, every window made without a parent becomes a child

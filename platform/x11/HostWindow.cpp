@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/x11/ClientIds.h"
 #include "platform/x11/Host.h"
 #include "platform/x11/Layer.h"
 #include "platform/x11/TestSeams.h"
@@ -78,18 +79,22 @@ Window VirtualRoot(Display* display, Window root) {
   return found;
 }
 
+// A window id that names no window: one the host has already taken back,
+// or one that never was.
+HostResult Missing(Display* display, Window window) {
+  return IsIdOfConnectedClient(display, window) ? HostResult::kTakenBack : HostResult::kNoSuchWindow;
+}
+
 HostResult Adopt(Display* display, Window window) {
   XWindowAttributes attributes;
   ErrorTrap trap(display);
   // Our window inside it draws; an input-only window cannot hold one.
-  if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed() ||
-      attributes.c_class != InputOutput) {
-    return HostResult::kNoSuchWindow;
-  }
+  if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed()) return Missing(display, window);
+  if (attributes.c_class != InputOutput) return HostResult::kNoSuchWindow;
   // Its size and its end, and whether it can be seen; our own event mask on
   // it and its ancestors leaves the host's alone.
   XSelectInput(display, window, StructureNotifyMask);
-  if (trap.Failed()) return HostResult::kNoSuchWindow;
+  if (trap.Failed()) return Missing(display, window);
   host = window;
   WatchAncestors(display);
   hostViewable = attributes.map_state == IsViewable;
@@ -150,3 +155,13 @@ bool FollowHostEvent(const XEvent& event) {
 }
 
 }  // namespace platform::x11
+
+bool HostWindowTakenBack() {
+  namespace x11 = platform::x11;
+  const Window host = x11::HostWindow();
+  if (host == None) return false;
+  Display* display = x11::Connection();
+  XWindowAttributes attributes;
+  x11::ErrorTrap trap(display);
+  return !XGetWindowAttributes(display, host, &attributes) || trap.Failed();
+}

@@ -25,6 +25,7 @@
 //   Message boxes    MessageBox                              MessageBox.cpp
 //   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
 //   Not Win32        IsWindowInHost                          Windows.cpp
+//                    HostWindowTakenBack                     HostWindow.cpp
 //
 // The Linux entry's own calls, before WinMain:
 //   A host's window  UseHostWindow, UseRootAsHost (Host.h)   HostWindow.cpp
@@ -361,6 +362,11 @@ void Sleep(DWORD milliseconds);
 // keeps its size and its mode. Windows' own header has no such call:
 // platform/Win32Api.h answers false there.
 bool IsWindowInHost(HWND window);
+
+// Whether the screen-saver host has taken its window back (destroyed it):
+// the host ending the run, which a window that could not be made then
+// follows from. Windows' header has none either: false there.
+bool HostWindowTakenBack();
 
 // ---- Used by the shell's tests only -----------------------------------------
 

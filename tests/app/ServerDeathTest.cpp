@@ -1,7 +1,7 @@
 // The X server dies while the program starts: at each moment of the start
 // the program ends with status 1 and says it lost the connection, and never
 // crashes; and a real fault once the server is gone is still a crash, with
-// its core or the sanitizer's report. ServerKiller.c, preloaded, kills the
+// its core or the sanitizer's report. StartMoments.c, preloaded, kills the
 // server just before a chosen call (and plants the fault). The test holds no
 // connection of its own to the server, whose death would end the test too.
 
@@ -54,13 +54,9 @@ void StartWithServerKiller(ProgramUnderTest& program, const XvfbServer& server, 
   options.withServer = false;
   options.display = server.display();
   ASSERT_TRUE(program.StartServer(options));
-  // The sanitizer runtime wants to be loaded first; the killer has none.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> environment = {
-      std::string("LD_PRELOAD=") + ZINTARA_SERVER_KILLER,
-      std::string("ZINTARA_TEST_KILL_SERVER_AT=") + moment.call,
-      "ZINTARA_TEST_SERVER_PID=" + std::to_string(server.pid()),
-      std::string("ASAN_OPTIONS=verify_asan_link_order=0") + (asan && *asan ? std::string(":") + asan : "")};
+  std::vector<std::string> environment = PreloadEnvironment(ZINTARA_START_MOMENTS);
+  environment.push_back(std::string("ZINTARA_TEST_KILL_SERVER_AT=") + moment.call);
+  environment.push_back("ZINTARA_TEST_SERVER_PID=" + std::to_string(server.pid()));
   environment.insert(environment.end(), extra.begin(), extra.end());
   if (moment.inHost) {
     const Window host = MakeLastingHostWindow(server.display());

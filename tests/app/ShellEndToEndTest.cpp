@@ -145,12 +145,8 @@ TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRunsWhereTheServerCan) 
     ASSERT_TRUE(program.StartServer(options));
     std::vector<std::string> environment;
     if (c.version) {
-      // The sanitizer runtime wants to be loaded first; the stand-in has none.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      environment = {std::string("LD_PRELOAD=") + ZINTARA_SAVER_VERSION_STAND_IN,
-                     std::string("ZINTARA_TEST_SAVER_VERSION=") + c.version,
-                     std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
-                         (asan && *asan ? std::string(":") + asan : "")};
+      environment = PreloadEnvironment(ZINTARA_SAVER_VERSION_STAND_IN);
+      environment.push_back(std::string("ZINTARA_TEST_SAVER_VERSION=") + c.version);
     }
     ASSERT_TRUE(program.StartProgram({}, environment));
     Display* display = program.display();

@@ -46,12 +46,9 @@ bool ScreenSaverComesOn(Display* display) {
 }
 
 std::vector<std::string> DpmsStandInEnvironment(const std::string& logPath) {
-  // The sanitizer runtime wants to be loaded first; the stand-in has none.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
-  if (asan && *asan) asanOptions += std::string(":") + asan;
-  return {std::string("LD_PRELOAD=") + ZINTARA_DPMS_STAND_IN, "ZINTARA_TEST_DPMS_LOG=" + logPath,
-          asanOptions};
+  std::vector<std::string> environment = PreloadEnvironment(ZINTARA_DPMS_STAND_IN);
+  environment.push_back("ZINTARA_TEST_DPMS_LOG=" + logPath);
+  return environment;
 }
 
 std::vector<std::string> FileLines(const std::string& path) {

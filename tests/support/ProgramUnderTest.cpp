@@ -69,6 +69,13 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 const char* ProgramPath() { return ZINTARA_PROGRAM_PATH; }
 
+std::vector<std::string> PreloadEnvironment(const std::string& library) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+  if (asan && *asan) asanOptions += std::string(":") + asan;
+  return {"LD_PRELOAD=" + library, asanOptions};
+}
+
 ProgramUnderTest::~ProgramUnderTest() {
   Kill();
   if (windowManagerPid_ > 0) {

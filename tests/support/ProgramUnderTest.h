@@ -136,3 +136,8 @@ double ProcessCpuSeconds(pid_t pid);
 
 // The program under test, as built.
 const char* ProgramPath();
+
+// Environment entries that preload `library` (a stand-in or hook in plain
+// C) into the program; the sanitizers' runtime, which wants to be loaded
+// first and has to be told otherwise, keeps the test's own options.
+std::vector<std::string> PreloadEnvironment(const std::string& library);

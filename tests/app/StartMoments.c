@@ -1,13 +1,20 @@
-/* Preloaded into the program under test: kills the X server at a chosen
- * moment of the start. Just before the program's first call of the function
- * named in ZINTARA_TEST_KILL_SERVER_AT (or just after XOpenDisplay returns,
- * for "XOpenDisplay"; before the GL library's XCB query of the shared-memory
- * extension, for "MIT-SHM") it kills the process ZINTARA_TEST_SERVER_PID
+/* Preloaded into the program under test: kills the X server, or destroys a
+ * host's window, at a chosen moment of the start. A moment is the name of a
+ * function: just before the program's first call of it (just after
+ * XOpenDisplay returns, for "XOpenDisplay", and before it is called, for
+ * "BeforeXOpenDisplay"; before the GL library's XCB query of the
+ * shared-memory extension, for "MIT-SHM").
+ *
+ * At ZINTARA_TEST_KILL_SERVER_AT it kills the process ZINTARA_TEST_SERVER_PID
  * with SIGKILL and waits until it is dead, so that the call meets a server
  * that is gone every time; then it makes the call. With
  * ZINTARA_TEST_PLANT_FAULT set it plants a fault instead, once the server is
  * gone: "null-write" writes through a null pointer, "stack-overflow" recurses
- * until the stack runs out, as a fault of the program's own would. */
+ * until the stack runs out, as a fault of the program's own would.
+ *
+ * At ZINTARA_TEST_DESTROY_WINDOW_AT it destroys the window
+ * ZINTARA_TEST_WINDOW on a connection of its own, as a host taking its
+ * window back does, and waits until the server has done it. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -20,6 +27,7 @@
 #include <xcb/xcb.h>
 
 static int killed = 0;
+static int destroyed = 0;
 
 /* Read through a volatile, so that the compiler sees neither the null
  * pointer nor the endless recursion. */
@@ -52,6 +60,20 @@ static int ServerGone(long pid) {
   return read == 1 && (state == 'Z' || state == 'X');
 }
 
+#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+static void DestroyWindowAt(const char* moment) {
+  const char* at = getenv("ZINTARA_TEST_DESTROY_WINDOW_AT");
+  const char* idText = getenv("ZINTARA_TEST_WINDOW");
+  if (destroyed || !at || !idText || strcmp(at, moment) != 0) return;
+  destroyed = 1;
+  Display* other = REAL(XOpenDisplay)(NULL);
+  if (!other) return;
+  XDestroyWindow(other, (Window)strtoul(idText, NULL, 0));
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
 static void KillServerAt(const char* moment) {
   const char* at = getenv("ZINTARA_TEST_KILL_SERVER_AT");
   const char* pidText = getenv("ZINTARA_TEST_SERVER_PID");
@@ -64,50 +86,59 @@ static void KillServerAt(const char* moment) {
   PlantFault();
 }
 
-#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+static void ActAt(const char* moment) {
+  KillServerAt(moment);
+  DestroyWindowAt(moment);
+}
 
 Display* XOpenDisplay(const char* name) {
+  ActAt("BeforeXOpenDisplay");
   Display* display = REAL(XOpenDisplay)(name);
-  if (display) KillServerAt("XOpenDisplay");
+  if (display) ActAt("XOpenDisplay");
   return display;
 }
 
+int XSelectInput(Display* display, Window window, long mask) {
+  ActAt("XSelectInput");
+  return REAL(XSelectInput)(display, window, mask);
+}
+
 GLXFBConfig* glXGetFBConfigs(Display* display, int screen, int* count) {
-  KillServerAt("glXGetFBConfigs");
+  ActAt("glXGetFBConfigs");
   return REAL(glXGetFBConfigs)(display, screen, count);
 }
 
 GLXFBConfig* glXChooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
-  KillServerAt("glXChooseFBConfig");
+  ActAt("glXChooseFBConfig");
   return REAL(glXChooseFBConfig)(display, screen, attributes, count);
 }
 
 Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width, unsigned height,
                      unsigned border, int depth, unsigned windowClass, Visual* visual, unsigned long mask,
                      XSetWindowAttributes* attributes) {
-  KillServerAt("XCreateWindow");
+  ActAt("XCreateWindow");
   return REAL(XCreateWindow)(display, parent, x, y, width, height, border, depth, windowClass, visual, mask,
                              attributes);
 }
 
 GLXContext glXCreateNewContext(Display* display, GLXFBConfig config, int type, GLXContext share,
                                Bool direct) {
-  KillServerAt("glXCreateNewContext");
+  ActAt("glXCreateNewContext");
   return REAL(glXCreateNewContext)(display, config, type, share, direct);
 }
 
 Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context) {
-  if (context) KillServerAt("glXMakeCurrent");
+  if (context) ActAt("glXMakeCurrent");
   return REAL(glXMakeCurrent)(display, drawable, context);
 }
 
 void glXSwapBuffers(Display* display, GLXDrawable drawable) {
-  KillServerAt("glXSwapBuffers");
+  ActAt("glXSwapBuffers");
   REAL(glXSwapBuffers)(display, drawable);
 }
 
 xcb_query_extension_cookie_t xcb_query_extension(xcb_connection_t* connection, uint16_t length,
                                                  const char* name) {
-  if (length == 7 && strncmp(name, "MIT-SHM", 7) == 0) KillServerAt("MIT-SHM");
+  if (length == 7 && strncmp(name, "MIT-SHM", 7) == 0) ActAt("MIT-SHM");
   return REAL(xcb_query_extension)(connection, length, name);
 }
