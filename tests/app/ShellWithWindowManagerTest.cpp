@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -25,6 +26,8 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kTimeoutMs = kProgramWindowTimeoutMs;
 constexpr const char* kWindowManager = "openbox";
+// How long an unseen program is watched for frames.
+constexpr int kUnseenWhileMs = 1500;
 
 bool OnPath(const char* program) {
   const std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
@@ -67,13 +70,6 @@ void SendToRoot(Display* display, Window window, const char* message, long first
   XFlush(display);
 }
 
-// True once the program has used 50 ms of processor time from now, which
-// drawing frames does within a second or so; false after `timeoutMs`.
-bool WorksWithin(ProgramUnderTest& program, int timeoutMs) {
-  const double start = program.RunningCpuSeconds();
-  return WaitUntil(timeoutMs, [&] { return program.RunningCpuSeconds() - start > 0.05; });
-}
-
 bool Viewable(Display* display, Window window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
@@ -87,6 +83,7 @@ class ShellWithWindowManager : public testing::Test {
     options.width = kWidth;
     options.height = kHeight;
     options.windowManager = kWindowManager;
+    options.countSwaps = true;
     ASSERT_TRUE(program.Start(options));
     window = program.WaitForWindow(kTimeoutMs);
     ASSERT_NE(window, None);
@@ -173,13 +170,22 @@ TEST_F(ShellWithWindowManager, UnseenTheProgramRendersNothingUntilSeenAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    EXPECT_TRUE(WorksWithin(program, 10000)) << "the program was not rendering";
+    EXPECT_TRUE(program.WaitForFrames(3, kTimeoutMs)) << "the program was not drawing";
     c.hide();
     ASSERT_TRUE(WaitUntil(kTimeoutMs, c.hidden)) << "the window stayed in sight";
-    EXPECT_LT(program.CpuSecondsOver(1500), 0.05) << "the unseen program kept working";
+    // The server has hidden the window. It reads this round trip only once
+    // it has sent out all it had to send, so the news is then in the
+    // program's connection, read before it starts another frame: only the
+    // frame under way may still be shown, however slowly it runs. A program
+    // that kept drawing shows dozens in this while.
+    XSync(display, False);
+    const long atHiding = program.SwapsSoFar();
+    const double cpu = program.CpuSecondsOver(kUnseenWhileMs);
+    EXPECT_LE(program.SwapsSoFar() - atHiding, 1) << "the unseen program kept drawing";
+    std::printf("%s: %.1f%% of a core unseen\n", c.how, 100 * cpu / (kUnseenWhileMs / 1000.0));
     c.show();
     ASSERT_NE(program.WaitForWindow(kTimeoutMs), None);
-    EXPECT_TRUE(WorksWithin(program, 10000)) << "frames did not resume";
+    EXPECT_TRUE(program.WaitForFrames(3, kTimeoutMs)) << "frames did not resume";
   }
   EndWithEscape();
 }

@@ -1,7 +1,8 @@
 // The program inside a host that nobody can see: the host unmapped, a
 // window around it unmapped (a settings dialog's preview pane, minimised),
 // or covered by another window. It draws nothing until it can be seen
-// again, and the processor time it uses over a second shows it.
+// again, which the frames it swaps show; the processor time it uses meanwhile
+// is printed as a figure.
 
 // clang-format off
 // Before any X header: Xlib's macros (None, Bool) break gtest's templates.
@@ -23,10 +24,8 @@ constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
 constexpr int kShowTimeoutMs = kProgramWindowTimeoutMs;
 constexpr int kChangeTimeoutMs = kProgramReactionTimeoutMs;
-// Drawing costs a few percent of a core at the least on a loaded machine;
-// waiting costs nothing.
-constexpr double kDrawingCpu = 0.025;
-constexpr double kIdleCpu = 0.05;
+// How long an unseen program is watched for frames.
+constexpr int kUnseenWhileMs = 1000;
 
 // A dialog with the host as its preview pane, the program inside, and a
 // second dialog, not yet mapped, that the pane can be moved into.
@@ -64,6 +63,7 @@ TEST_P(UnseenHost, DrawsNothingUntilSeenAgain) {
   ProgramUnderTest::Options options;
   options.width = kScreenWidth;
   options.height = kScreenHeight;
+  options.countSwaps = true;
   ASSERT_TRUE(scene.program.StartServer(options));
   Display* display = scene.program.display();
   const Window root = DefaultRootWindow(display);
@@ -77,23 +77,26 @@ TEST_P(UnseenHost, DrawsNothingUntilSeenAgain) {
                           return children.size() == 1 &&
                                  DistinctColours(GrabPicture(display, children[0])) > 100;
                         }))
-      << "no picture inside the host; " << scene.program.CpuSecondsOver(1000) << " s of CPU in 1 s\n"
+      << "no picture inside the host; " << scene.program.SwapsSoFar() << " frames shown\n"
       << scene.program.StandardError();
 
-  const double seen = scene.program.CpuSecondsOver(1000);
-  EXPECT_GT(seen, kDrawingCpu) << "the program was not drawing";
+  EXPECT_TRUE(scene.program.WaitForFrames(3, kChangeTimeoutMs)) << "the program was not drawing";
+  const double seen = scene.program.CpuSecondsOver(kUnseenWhileMs);
   GetParam().hide(scene);
+  // The server has made the change once the first round trip is back. It
+  // reads the second only once it has sent out all it had to send, so the
+  // news is then in the program's connection, read before it starts another
+  // frame: only the frame under way may still be shown, however slowly it
+  // runs. A program that kept drawing shows dozens in this while.
   Flush(display);
-  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] { return scene.program.CpuSecondsOver(300) < 0.01; }))
-      << "the unseen program kept drawing";
-  const double unseen = scene.program.CpuSecondsOver(1000);
-  EXPECT_LT(unseen, kIdleCpu) << "the unseen program kept working";
+  Flush(display);
+  const long atHiding = scene.program.SwapsSoFar();
+  const double unseen = scene.program.CpuSecondsOver(kUnseenWhileMs);
+  EXPECT_LE(scene.program.SwapsSoFar() - atHiding, 1) << "the unseen program kept drawing";
 
   GetParam().show(scene);
   Flush(display);
-  EXPECT_TRUE(WaitUntil(kChangeTimeoutMs, [&] {
-    return scene.program.CpuSecondsOver(500) > kDrawingCpu / 2;
-  })) << "frames did not resume";
+  EXPECT_TRUE(scene.program.WaitForFrames(3, kChangeTimeoutMs)) << "frames did not resume";
   std::printf("%s: %.1f%% of a core seen, %.1f%% unseen\n", GetParam().name, 100 * seen, 100 * unseen);
   EXPECT_EQ(scene.program.StandardError(), "");
 }

@@ -94,6 +94,7 @@ bool ProgramUnderTest::StartServer(const Options& options) {
   workingDirectory_ = directory_ + "/run";
   stderrPath_ = directory_ + "/stderr.txt";
   stdoutPath_ = directory_ + "/stdout.txt";
+  swapLogPath_ = directory_ + "/swaps";
   mkdir(workingDirectory_.c_str(), 0755);
 
   std::string displayName = options.display;
@@ -124,6 +125,22 @@ bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
   std::vector<char*> argv = {const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> entries = environment;
+  if (options_.countSwaps) {
+    std::remove(swapLogPath_.c_str());
+    // The counter goes ahead of a library the test preloads itself.
+    std::string library = ZINTARA_SWAP_COUNTER;
+    const std::string preload = "LD_PRELOAD=";
+    const auto given = std::find_if(entries.begin(), entries.end(),
+                                    [&](const std::string& entry) { return entry.rfind(preload, 0) == 0; });
+    if (given != entries.end()) {
+      library += ":" + given->substr(preload.size());
+      entries.erase(given);
+    }
+    std::vector<std::string> counting = PreloadEnvironment(library);
+    counting.push_back("ZINTARA_TEST_SWAP_LOG=" + swapLogPath_);
+    entries.insert(entries.begin(), counting.begin(), counting.end());
+  }
   startTime_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) return false;
@@ -134,7 +151,7 @@ bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
     } else {
       setenv("DISPLAY", displayName.c_str(), 1);
     }
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    for (const std::string& entry : entries) putenv(const_cast<char*>(entry.c_str()));
     const int errorFile = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string& outputPath = options_.standardOutput.empty() ? stdoutPath_ : options_.standardOutput;
     const int outputFile = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -204,6 +221,16 @@ void ProgramUnderTest::StopServer() {
   if (display_) XCloseDisplay(display_);
   display_ = nullptr;
   server_.Stop();
+}
+
+long ProgramUnderTest::SwapsSoFar() const {
+  struct stat status;
+  return stat(swapLogPath_.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
+}
+
+bool ProgramUnderTest::WaitForFrames(long frames, int timeoutMs) const {
+  const long start = SwapsSoFar();
+  return WaitUntil(timeoutMs, [&] { return SwapsSoFar() - start >= frames; });
 }
 
 double ProgramUnderTest::RunningCpuSeconds() const { return pid_ > 0 ? ProcessCpuSeconds(pid_) : -1; }

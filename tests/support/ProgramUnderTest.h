@@ -42,6 +42,9 @@ class ProgramUnderTest {
     // Another copy of the program to run (an installed one); empty: the one
     // this build made.
     std::string program;
+    // Counts the program's buffer swaps for SwapsSoFar(), by a counter
+    // preloaded into it.
+    bool countSwaps = false;
   };
 
   struct Geometry {
@@ -105,6 +108,14 @@ class ProgramUnderTest {
   // program that should draw nothing is seen to do nothing.
   double CpuSecondsOver(int ms) const;
 
+  // The frames the program has shown since StartProgram, counted when
+  // Options::countSwaps is set: unlike damage on the screen, also those
+  // drawn into a window nobody can see.
+  long SwapsSoFar() const;
+  // True once the program has shown `frames` more frames than now; false
+  // after `timeoutMs`.
+  bool WaitForFrames(long frames, int timeoutMs) const;
+
   // What the program wrote to standard error and output so far.
   std::string StandardError() const;
   std::string StandardOutput() const;
@@ -122,6 +133,7 @@ class ProgramUnderTest {
   std::string workingDirectory_;
   std::string stderrPath_;
   std::string stdoutPath_;
+  std::string swapLogPath_;
   std::string displayName_;
   Options options_;
   std::chrono::steady_clock::time_point startTime_;
