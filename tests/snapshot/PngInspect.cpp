@@ -33,7 +33,12 @@ bool DecodeInto(FILE* file, DecodedPng* decoded, std::vector<png_bytep>* rows) {
   decoded->bitDepth = png_get_bit_depth(png, info);
   decoded->colorType = png_get_color_type(png, info);
   decoded->interlace = png_get_interlace_type(png, info);
-  if (decoded->bitDepth != 8 || decoded->colorType != PNG_COLOR_TYPE_RGB) png_error(png, "not 8-bit RGB");
+  // Compositors' screenshots may carry alpha, which says nothing here.
+  if (decoded->bitDepth == 8 && decoded->colorType == PNG_COLOR_TYPE_RGB_ALPHA) {
+    png_set_strip_alpha(png);
+  } else if (decoded->bitDepth != 8 || decoded->colorType != PNG_COLOR_TYPE_RGB) {
+    png_error(png, "not 8-bit RGB");
+  }
   decoded->rgb.assign(size_t(decoded->width) * decoded->height * 3, 0);
   rows->resize(decoded->height);
   for (uint32_t y = 0; y < decoded->height; ++y) (*rows)[y] = &decoded->rgb[size_t(y) * decoded->width * 3];

@@ -36,7 +36,7 @@ struct DecodedPng {
   }
 };
 
-// Decodes an 8-bit RGB file with libpng's reader. False on any library error.
+// Decodes an 8-bit RGB file (or RGBA, its alpha dropped) with libpng's reader. False on any library error.
 bool DecodePng(const std::string& path, DecodedPng* decoded);
 
 // The zTXt chunk's text, inflated; empty when the chunk isn't a valid zTXt.

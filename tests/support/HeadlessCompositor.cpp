@@ -1,0 +1,303 @@
+#include "tests/support/HeadlessCompositor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/Bytes.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The compositor's start on a loaded two-core machine: sway itself takes a
+// fraction of a second, but its first frame with the software renderer can
+// take seconds.
+constexpr int kStartTimeoutMs = 30000;
+
+// The first file in `folder` whose name starts with `prefix` and is no lock.
+std::string FindEntry(const std::string& folder, const std::string& prefix) {
+  std::string found;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return found;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) == 0 && name.find(".lock") == std::string::npos) {
+      found = folder + "/" + name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string WithoutWhitespace(const std::string& text) {
+  std::string compact;
+  for (char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t') compact += c;
+  }
+  return compact;
+}
+
+// Starts `command` with the entries of `environment` set, its standard
+// output to `outputFd` and its standard error to `errorFd` (/dev/null when
+// negative); the child's id, or -1.
+pid_t Spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+            int outputFd, int errorFd, const std::string& workingDirectory) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+  // The test's own display must not be where the client goes.
+  unsetenv("DISPLAY");
+  for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+  const int nullFile = open("/dev/null", O_RDWR);
+  dup2(nullFile, STDIN_FILENO);
+  dup2(outputFd >= 0 ? outputFd : nullFile, STDOUT_FILENO);
+  dup2(errorFd >= 0 ? errorFd : nullFile, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+void EndChild(pid_t pid) {
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+bool HeadlessCompositor::Start(const Options& options) {
+  options_ = options;
+  if (!SaverAccount(&account_)) {
+    std::fprintf(stderr, "no unprivileged user to run the compositor as\n");
+    return false;
+  }
+  char pattern[] = "/tmp/zintara-compositor-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  directory_ = pattern;
+  chmod(directory_.c_str(), 0755);
+  runtimeDirectory_ = directory_ + "/runtime";
+  const std::string home = directory_ + "/home";
+  logPath_ = directory_ + "/compositor.log";
+  mkdir(runtimeDirectory_.c_str(), 0700);
+  mkdir(home.c_str(), 0700);
+  // The log is opened after the switch to the other user.
+  const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (log >= 0) close(log);
+  if (account_.switchTo && (chown(runtimeDirectory_.c_str(), account_.uid, account_.gid) != 0 ||
+                            chown(home.c_str(), account_.uid, account_.gid) != 0 ||
+                            chown(logPath_.c_str(), account_.uid, account_.gid) != 0)) {
+    return false;
+  }
+  const bool started = options.kind == Kind::kSway ? StartSway(options) : StartWeston(options);
+  if (!started) {
+    std::fprintf(stderr, "the headless compositor did not start; its log:\n%s\n", Log().c_str());
+    Stop();
+  }
+  return started;
+}
+
+bool HeadlessCompositor::StartSway(const Options& options) {
+  const std::string configPath = directory_ + "/sway.conf";
+  {
+    std::ofstream config(configPath);
+    config << "output HEADLESS-1 mode " << options.width << "x" << options.height << " scale "
+           << options.scale << "\n";
+    for (const std::string& line : options.configuration) config << line << "\n";
+  }
+  chmod(configPath.c_str(), 0644);
+  const std::vector<std::string> environment = {
+      "HOME=" + directory_ + "/home", "XDG_RUNTIME_DIR=" + runtimeDirectory_, "WLR_BACKENDS=headless",
+      "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+      // A Wayland session around the test must not become sway's parent.
+      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home", "SWAYSOCK="};
+  if (!compositor_.Start({"sway", "-c", configPath}, environment, account_, logPath_)) return false;
+  if (!WaitUntilServing(kStartTimeoutMs)) return false;
+  // The output's mode and scale are in place once sway reports them.
+  const std::string mode = "\"current_mode\":{\"width\":" + std::to_string(options.width) +
+                           ",\"height\":" + std::to_string(options.height);
+  const std::string scale = "\"scale\":" + std::to_string(options.scale) + ".0";
+  const bool configured = WaitUntil(kStartTimeoutMs, [&] {
+    std::string outputs;
+    if (RunClient({"swaymsg", "-r", "-t", "get_outputs"}, &outputs) != 0) return false;
+    outputs = WithoutWhitespace(outputs);
+    return outputs.find(mode) != std::string::npos && outputs.find(scale) != std::string::npos;
+  });
+  if (!configured) return false;
+  // The seat has no keyboard until a virtual one comes, and a key sent just
+  // after one comes is lost: this one stays until the end.
+  keyboard_ = StartClient({"wtype", "-s", "86400000"});
+  return keyboard_ > 0;
+}
+
+bool HeadlessCompositor::StartWeston(const Options& options) {
+  // --debug offers the screenshooter, which reads only the pixman renderer.
+  const std::vector<std::string> command = {"weston",
+                                            "--backend=headless-backend.so",
+                                            "--use-pixman",
+                                            "--debug",
+                                            "--idle-time=0",
+                                            "--socket=wayland-1",
+                                            "--width=" + std::to_string(options.width),
+                                            "--height=" + std::to_string(options.height),
+                                            "--scale=" + std::to_string(options.scale)};
+  const std::vector<std::string> environment = {
+      "HOME=" + directory_ + "/home", "XDG_RUNTIME_DIR=" + runtimeDirectory_,
+      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home"};
+  return compositor_.Start(command, environment, account_, logPath_) && WaitUntilServing(kStartTimeoutMs);
+}
+
+bool HeadlessCompositor::WaitUntilServing(int timeoutMs) {
+  const bool up = WaitUntil(timeoutMs, [&] {
+    if (compositor_.Wait(0) >= 0) return true;  // gone: fails below
+    socketPath_ = FindEntry(runtimeDirectory_, "wayland-");
+    if (socketPath_.empty()) return false;
+    if (options_.kind == Kind::kSway) return RunClient({"swaymsg", "-t", "get_version"}) == 0;
+    // weston's desktop shell is up once a client's round trip succeeds.
+    return RunClient({"weston-info"}) == 0;
+  });
+  return up && running() && !socketPath_.empty();
+}
+
+pid_t HeadlessCompositor::StartClient(const std::vector<std::string>& command, const std::string& logPath) {
+  const int log = logPath.empty() ? -1 : open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const pid_t pid = Spawn(command, ClientEnvironment(), log, log, "");
+  if (log >= 0) close(log);
+  if (pid > 0) clients_.push_back(pid);
+  return pid;
+}
+
+void HeadlessCompositor::EndClient(pid_t pid) {
+  const auto found = std::find(clients_.begin(), clients_.end(), pid);
+  if (found == clients_.end()) return;
+  EndChild(pid);
+  clients_.erase(found);
+}
+
+void HeadlessCompositor::Stop() {
+  while (!clients_.empty()) EndClient(clients_.back());
+  keyboard_ = -1;
+  // The group holds Xwayland and what the compositor started.
+  compositor_.Stop();
+  std::error_code ignored;
+  if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+  directory_.clear();
+  socketPath_.clear();
+  xDisplay_.clear();
+}
+
+void HeadlessCompositor::Kill() { compositor_.Signal(SIGKILL); }
+
+std::vector<std::string> HeadlessCompositor::ClientEnvironment() const {
+  return {"WAYLAND_DISPLAY=" + socketPath_, "XDG_RUNTIME_DIR=" + runtimeDirectory_};
+}
+
+std::string HeadlessCompositor::Log() const { return ReadFileText(logPath_); }
+
+std::string HeadlessCompositor::SwayIpcSocket() const { return FindEntry(runtimeDirectory_, "sway-ipc."); }
+
+int HeadlessCompositor::RunClient(const std::vector<std::string>& command, std::string* output, int timeoutMs,
+                                  const std::string& workingDirectory) {
+  std::vector<std::string> environment = ClientEnvironment();
+  if (options_.kind == Kind::kSway) environment.push_back("SWAYSOCK=" + SwayIpcSocket());
+  int fds[2] = {-1, -1};
+  if (output && pipe(fds) != 0) return -1;
+  const pid_t pid = Spawn(command, environment, output ? fds[1] : -1, -1, workingDirectory);
+  if (output) close(fds[1]);
+  if (pid < 0) {
+    if (output) close(fds[0]);
+    return -1;
+  }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (output) {
+    output->clear();
+    char buffer[4096];
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      pollfd pfd = {fds[0], POLLIN, 0};
+      if (left <= 0 || poll(&pfd, 1, static_cast<int>(left)) <= 0) break;
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      output->append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+  }
+  int status = 0;
+  const bool ended = WaitUntil(
+      static_cast<int>(std::max<long>(
+          0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count())),
+      [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    EndChild(pid);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool HeadlessCompositor::Command(const std::string& command) {
+  return running() && RunClient({"swaymsg", command}) == 0;
+}
+
+bool HeadlessCompositor::HasView(pid_t pid) {
+  // A criterion that matches no view is an error; the mark changes nothing
+  // a test looks at.
+  return Command("[pid=" + std::to_string(pid) + "] mark --add zintara-seen");
+}
+
+bool HeadlessCompositor::WaitForView(pid_t pid, int timeoutMs) {
+  return WaitUntil(timeoutMs, [&] { return HasView(pid); });
+}
+
+std::string HeadlessCompositor::XwaylandDisplay() {
+  if (!xDisplay_.empty()) return xDisplay_;
+  // Only a client inside the session knows the display and may open
+  // Xwayland's access list; connecting starts Xwayland.
+  const std::string file = runtimeDirectory_ + "/x-display";
+  if (!Command("exec xhost +si:localuser:root >/dev/null 2>&1 && printf %s \"$DISPLAY\" > " + file))
+    return "";
+  if (!WaitUntil(kStartTimeoutMs, [&] { return !ReadFileText(file).empty(); })) return "";
+  xDisplay_ = ReadFileText(file);
+  return xDisplay_;
+}
+
+bool HeadlessCompositor::PressKey(const std::string& key, const std::vector<std::string>& modifiers) {
+  std::vector<std::string> command = {"wtype"};
+  for (const std::string& modifier : modifiers) command.insert(command.end(), {"-M", modifier});
+  command.insert(command.end(), {"-k", key});
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) command.insert(command.end(), {"-m", *it});
+  return running() && RunClient(command) == 0;
+}
+
+bool HeadlessCompositor::Screenshot(const std::string& path) {
+  if (!running()) return false;
+  if (options_.kind == Kind::kSway) return RunClient({"grim", path}) == 0;
+  // weston-screenshooter names its file itself, in its working folder.
+  const std::string folder = directory_ + "/shots";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  mkdir(folder.c_str(), 0755);
+  if (RunClient({"weston-screenshooter"}, nullptr, 30000, folder) != 0) return false;
+  const std::string shot = FindEntry(folder, "wayland-screenshot");
+  if (shot.empty()) return false;
+  std::filesystem::rename(shot, path, ignored);
+  return !ignored;
+}

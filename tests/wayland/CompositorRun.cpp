@@ -1,0 +1,47 @@
+#include "tests/wayland/CompositorRun.h"
+
+#include <cstdio>
+
+#include "tests/wayland/CompositorPicture.h"
+
+bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path,
+                          const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment) {
+  if (!compositor.Start(options)) return false;
+  ProgramUnderTest::Options programOptions;
+  programOptions.withServer = false;
+  std::vector<std::string> entries;
+  if (path == Path::kWayland) {
+    entries = compositor.ClientEnvironment();
+  } else {
+    programOptions.display = compositor.XwaylandDisplay();
+    if (programOptions.display.empty()) {
+      std::fprintf(stderr, "the compositor's Xwayland did not start\n");
+      return false;
+    }
+    // A name without "=" removes the variable.
+    entries = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
+  }
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  return program.StartServer(programOptions) && program.StartProgram(arguments, entries);
+}
+
+HostPicture CompositorRun::Picture() { return OutputPicture(compositor, program.workingDirectory() + "/.."); }
+
+bool CompositorRun::WaitForKaleidoscope(HostPicture* last) {
+  return compositor.WaitForView(program.pid(), kProgramWindowTimeoutMs) &&
+         WaitUntil(kProgramWindowTimeoutMs,
+                   [&] {
+                     *last = Picture();
+                     return ShowsKaleidoscope(*last) || program.WaitForExit(0);
+                   }) &&
+         program.running();
+}
+
+std::string CompositorRun::Report() {
+  return "program's standard error:\n" + program.StandardError() + "\ncompositor's log (last 2000 bytes):\n" +
+         [&] {
+           const std::string log = compositor.Log();
+           return log.size() > 2000 ? log.substr(log.size() - 2000) : log;
+         }();
+}
