@@ -60,6 +60,8 @@ pid_t Spawn(const std::vector<std::string>& command, const std::vector<std::stri
             int outputFd, int errorFd, const std::string& workingDirectory) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A group of its own, so that what it starts ends with it.
+  setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
   // The test's own display must not be where the client goes.
@@ -77,6 +79,7 @@ pid_t Spawn(const std::vector<std::string>& command, const std::vector<std::stri
 }
 
 void EndChild(pid_t pid) {
+  kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
@@ -177,9 +180,13 @@ bool HeadlessCompositor::WaitUntilServing(int timeoutMs) {
   return up && running() && !socketPath_.empty();
 }
 
-pid_t HeadlessCompositor::StartClient(const std::vector<std::string>& command, const std::string& logPath) {
+pid_t HeadlessCompositor::StartClient(const std::vector<std::string>& command, const std::string& logPath,
+                                      const std::vector<std::string>& environment) {
+  std::vector<std::string> entries = ClientEnvironment();
+  entries.insert(entries.end(), environment.begin(), environment.end());
   const int log = logPath.empty() ? -1 : open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  const pid_t pid = Spawn(command, ClientEnvironment(), log, log, "");
+  const pid_t pid = Spawn(command, entries, log, log, "");
+  if (pid > 0) setpgid(pid, pid);
   if (log >= 0) close(log);
   if (pid > 0) clients_.push_back(pid);
   return pid;
@@ -221,6 +228,7 @@ int HeadlessCompositor::RunClient(const std::vector<std::string>& command, std::
   int fds[2] = {-1, -1};
   if (output && pipe(fds) != 0) return -1;
   const pid_t pid = Spawn(command, environment, output ? fds[1] : -1, -1, workingDirectory);
+  if (pid > 0) setpgid(pid, pid);
   if (output) close(fds[1]);
   if (pid < 0) {
     if (output) close(fds[0]);
@@ -257,10 +265,12 @@ bool HeadlessCompositor::Command(const std::string& command) {
   return running() && RunClient({"swaymsg", command}) == 0;
 }
 
-bool HeadlessCompositor::HasView(pid_t pid) {
+bool HeadlessCompositor::HasView(pid_t pid) { return HasView("pid=" + std::to_string(pid)); }
+
+bool HeadlessCompositor::HasView(const std::string& criteria) {
   // A criterion that matches no view is an error; the mark changes nothing
   // a test looks at.
-  return Command("[pid=" + std::to_string(pid) + "] mark --add zintara-seen");
+  return Command("[" + criteria + "] mark --add zintara-seen");
 }
 
 bool HeadlessCompositor::WaitForView(pid_t pid, int timeoutMs) {

@@ -53,6 +53,8 @@ class HeadlessCompositor {
   bool Command(const std::string& command);
   // sway: whether a view of process `pid` is mapped (swaymsg's criteria).
   bool HasView(pid_t pid);
+  // sway: whether a view matches `criteria`, such as title="^Zintara$".
+  bool HasView(const std::string& criteria);
   bool WaitForView(pid_t pid, int timeoutMs);
   // sway: the X display of its Xwayland, started on first use and told to
   // admit root's clients; empty when it cannot be had.
@@ -63,9 +65,11 @@ class HeadlessCompositor {
   bool PressKey(const std::string& key, const std::vector<std::string>& modifiers = {});
 
   // A client of the compositor left running as root (swayidle, a window
-  // over the program's), its output and errors appended to `logPath`;
-  // ended by EndClient or Stop. Its id, or -1.
-  pid_t StartClient(const std::vector<std::string>& command, const std::string& logPath = "");
+  // over the program's) in a process group of its own, with `environment`
+  // added, its output and errors appended to `logPath`; ended with what it
+  // started by EndClient or Stop. Its id, or -1.
+  pid_t StartClient(const std::vector<std::string>& command, const std::string& logPath = "",
+                    const std::vector<std::string>& environment = {});
   void EndClient(pid_t pid);
 
   // The whole output as a PNG file: grim on sway, weston-screenshooter on

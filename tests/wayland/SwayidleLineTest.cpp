@@ -1,0 +1,53 @@
+// The README's swayidle line, as a sway user puts it in their configuration:
+// after the timeout swayidle starts the program, which fills the output and
+// holds the idle timer off until Escape; swayidle, which waits for it (-w),
+// goes on and starts it again at the next timeout.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/wayland/CompositorPicture.h"
+
+namespace {
+
+// The window's title on either path, in swaymsg's criteria.
+constexpr char kProgramView[] = "title=\"^Zintara$\"";
+
+TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
+  HeadlessCompositor compositor;
+  ASSERT_TRUE(compositor.Start(HeadlessCompositor::Options{}));
+  const std::string xDisplay = compositor.XwaylandDisplay();
+  ASSERT_FALSE(xDisplay.empty()) << compositor.Log();
+  char pattern[] = "/tmp/zintara-swayidle-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  // swayidle started from sway's configuration has both variables; the
+  // program picks its window system from them.
+  ASSERT_GT(compositor.StartClient({"swayidle", "-w", "timeout", "1", std::string("exec ") + ProgramPath()},
+                                   folder + "/swayidle.log", {"DISPLAY=" + xDisplay}),
+            0);
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("start " + std::to_string(round));
+    ASSERT_TRUE(WaitUntil(kProgramWindowTimeoutMs, [&] { return compositor.HasView(kProgramView); }))
+        << "swayidle did not start the program";
+    HostPicture picture;
+    EXPECT_TRUE(WaitUntil(kProgramWindowTimeoutMs,
+                          [&] {
+                            picture = OutputPicture(compositor, folder);
+                            return ShowsKaleidoscope(picture);
+                          }))
+        << DistinctColours(picture) << " colours on the output";
+    ASSERT_TRUE(compositor.PressKey("Escape"));
+    ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return !compositor.HasView(kProgramView); }))
+        << "Escape did not end the program";
+  }
+  compositor.Stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
