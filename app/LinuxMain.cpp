@@ -1,7 +1,7 @@
 // The process entry on Linux reads the command line and the host protocol
-// of screen-saver hosts, then does what the Windows run-time does before
-// WinMain: the module, no previous instance, the command line after the
-// program's name, and the start-up show state.
+// of screen-saver hosts, chooses the window system, then does what the
+// Windows run-time does before WinMain: the module, no previous instance,
+// the command line after the program's name, and the start-up show state.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,9 +14,10 @@
 #include "app/Application.h"
 #include "app/LinuxOptions.h"
 #include "platform/ExitStatus.h"
+#include "platform/linux/IdleInhibition.h"
 #include "platform/posix/EndSignals.h"
+#include "platform/select/Select.h"
 #include "platform/x11/Host.h"
-#include "platform/x11/IdleInhibition.h"
 
 namespace {
 
@@ -97,6 +98,22 @@ int main(int argc, char** argv) {
     case LinuxOptions::Action::kRun:
       break;
   }
+  namespace selection = platform::selection;
+  const char* const environmentBackend = std::getenv("ZINTARA_BACKEND");
+  const char* const waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  selection::BackendRequest request = {};
+  request.hostWindow = options.hostWindow != 0 || options.root;
+  request.option = options.backend;
+  request.environment = environmentBackend ? environmentBackend : "";
+  request.waylandDisplaySet = waylandDisplay && *waylandDisplay;
+  const selection::BackendOrder order = selection::ChooseBackendOrder(request, selection::BuiltInBackends());
+  if (!order.error.empty()) {
+    std::fprintf(stderr, "zintara: %s\n", order.error.c_str());
+    return kUsageStatus;
+  }
+  // When none answers, the first window fails as it does without a
+  // display, with the box's text and status 1.
+  selection::ChooseBackend(request);
   if (const int status = UseHost(options)) {
     if (status != kHostTookItBack) return status;
     if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   const int status = WinMain(GetModuleHandle(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
-  platform::x11::FinishIdleInhibition();
+  platform::subset::FinishIdleInhibition();
   // The run has ended in order (windows gone, the screen saver back); a
   // signal that ended it now ends the process.
   if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);

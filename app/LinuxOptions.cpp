@@ -3,10 +3,12 @@
 #include <cstring>
 
 const char kLinuxUsage[] =
-    "Usage: zintara [--root | --window-id ID]\n"
+    "Usage: zintara [--root | --window-id ID] [--backend NAME]\n"
     "A living kaleidoscope: full screen on its own, or in the window of a screen-saver host.\n"
     "  -root, --root                  draw on the root window (or the desktop's virtual root)\n"
     "  -window-id ID, --window-id ID  draw in the window ID (decimal or 0x-hex)\n"
+    "  --backend NAME                 use the window system NAME (x11, wayland) instead of\n"
+    "                                 choosing one; ZINTARA_BACKEND says the same\n"
     "  -h, -help, --help              show this text and exit\n"
     "  --version                      show the version and exit\n"
     "A window in XSCREENSAVER_WINDOW is used unless --window-id names one.\n";
@@ -67,6 +69,14 @@ LinuxOptions ParseLinuxOptions(int argc, const char* const* argv, const char* en
       return options;
     } else if (std::strcmp(argument, "-root") == 0 || std::strcmp(argument, "--root") == 0) {
       root = true;
+      continue;
+    } else if (std::strncmp(argument, "--backend=", 10) == 0) {
+      options.backend = argument + 10;
+      if (options.backend.empty()) return UsageError("--backend needs a name");
+      continue;
+    } else if (std::strcmp(argument, "--backend") == 0) {
+      if (i + 1 >= argc) return UsageError("--backend needs a name");
+      options.backend = argv[++i];
       continue;
     } else if (std::strncmp(argument, "--window-id=", 12) == 0) {
       value = argument + 12;

@@ -12,6 +12,9 @@ struct LinuxOptions {
   // Draw on the root window (or the desktop's virtual root); only when no
   // window was named.
   bool root;
+  // --backend's value: the window system to use (x11, wayland); empty for
+  // the automatic choice.
+  std::string backend;
   // For kUsageError, the one line that names what is wrong.
   std::string error;
 };

@@ -1,6 +1,9 @@
 #include "bench/ProgramWindow.h"
 
+#include "platform/select/Select.h"
+
 bool ProgramWindow::Open(int width, int height) {
+  if (!platform::selection::ChooseBackend(platform::selection::ForcedBackend("x11"))) return false;
   if (!StartApplication(application, GetModuleHandle(nullptr))) return false;
   application.window.width = width;
   application.window.height = height;

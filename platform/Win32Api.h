@@ -1,6 +1,6 @@
 #pragma once
 // The window system as the shell sees it: the real API on Windows, our own
-// Win32-shaped subset over Xlib and GLX on Linux.
+// Win32-shaped subset on Linux (platform/linux/, over X or Wayland).
 #ifdef _WIN32
 // The shell's strings are narrow: the generic names must mean the A calls.
 #undef UNICODE
@@ -13,5 +13,5 @@
 inline bool IsWindowInHost(HWND) { return false; }
 inline bool HostWindowTakenBack() { return false; }
 #else
-#include "platform/x11/Win32Subset.h"
+#include "platform/linux/Win32Subset.h"
 #endif

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Win32Subset.h"
+#include "platform/linux/Win32Subset.h"
 
 HMODULE GetModuleHandle(LPCSTR moduleName) {
   // Only the program itself is a module here: its resources are linked in.

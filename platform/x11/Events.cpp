@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/posix/EndSignals.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -17,13 +16,10 @@ long ReadWmState(Display* display, Window window) {
   return values.empty() ? WithdrawnState : static_cast<long>(values[0]);
 }
 
-void QueueSize(WindowRecord& record) {
-  const WPARAM kind = record.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  QueueInput(record.handle, WM_SIZE, kind,
-             MAKELPARAM(static_cast<WORD>(record.clientWidth), static_cast<WORD>(record.clientHeight)));
-}
+using subset::QueueSize;
 
-void ReadClientSize(Display* display, WindowRecord& record) {
+void ReadClientSize(WindowRecord& record) {
+  Display* display = Connection();
   Window root = None;
   int x = 0;
   int y = 0;
@@ -31,32 +27,10 @@ void ReadClientSize(Display* display, WindowRecord& record) {
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  if (XGetGeometry(display, record.native, &root, &x, &y, &width, &height, &border, &depth)) {
+  if (XGetGeometry(display, NativeOf(record), &root, &x, &y, &width, &height, &border, &depth)) {
     record.clientWidth = static_cast<int>(width);
     record.clientHeight = static_cast<int>(height);
   }
-}
-
-// A window that can't be seen is minimised for the window procedure, which
-// then stops drawing, and restored when it can be seen again; the messages
-// are those Windows sends when a window is minimised and restored. Told once
-// the events at hand are read: a window destroyed by someone else is first
-// unmapped, and it is closed, not minimised.
-void ReportSeen(Display* display, WindowRecord& record) {
-  if (record.nativeGone) return;
-  // Before its first show a window is not yet anything to be seen or not.
-  const bool hostHidden = record.hosted && record.shown && !HostViewable();
-  const bool minimised = record.iconic || record.unmapped || record.obscured || hostHidden;
-  if (minimised == record.minimised) return;
-  record.minimised = minimised;
-  if (minimised) {
-    QueueInput(record.handle, WM_SIZE, SIZE_MINIMIZED, 0);
-    QueueInput(record.handle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
-    return;
-  }
-  QueueInput(record.handle, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
-  ReadClientSize(display, record);
-  QueueSize(record);
 }
 
 void OnConfigure(const XConfigureEvent& event, WindowRecord& record) {
@@ -69,9 +43,9 @@ void OnConfigure(const XConfigureEvent& event, WindowRecord& record) {
 
 void OnProperty(Display* display, const XPropertyEvent& event, WindowRecord& record) {
   if (event.atom == AtomNamed("WM_STATE")) {
-    record.iconic = ReadWmState(display, record.native) == IconicState;
+    record.iconic = ReadWmState(display, NativeOf(record)) == IconicState;
   } else if (event.atom == AtomNamed("_NET_WM_STATE")) {
-    const bool maximized = IsMaximized(display, record.native);
+    const bool maximized = IsMaximized(display, NativeOf(record));
     if (maximized == record.maximized) return;
     record.maximized = maximized;
     if (!record.minimised && record.shown) QueueSize(record);
@@ -83,25 +57,6 @@ void OnClientMessage(const XClientMessageEvent& event, WindowRecord& record) {
   if (static_cast<Atom>(event.data.l[0]) == AtomNamed("WM_DELETE_WINDOW")) {
     QueueInput(record.handle, WM_CLOSE, 0, 0);
   }
-}
-
-// Someone else destroyed the window: it is closed, as if by its close box.
-void OnDestroyed(Display* display, WindowRecord& record) {
-  UnbindContextsDrawingTo(record.native);
-  record.nativeGone = true;
-  ReleaseHeldOff(display, record);
-  QueueInput(record.handle, WM_CLOSE, 0, 0);
-}
-
-// An end signal closes every window once, new ones too: a pass that was
-// ending when it came must not swallow it.
-void CloseWindowsOnEndSignal() {
-  if (!EndSignalArrived()) return;
-  ForEachWindowRecord([](WindowRecord& record) {
-    if (record.closedBySignal) return;
-    record.closedBySignal = true;
-    PostMessage(record.handle, WM_CLOSE, 0, 0);
-  });
 }
 
 void Translate(Display* display, XEvent& event) {
@@ -123,19 +78,20 @@ void Translate(Display* display, XEvent& event) {
       OnClientMessage(event.xclient, *record);
       break;
     case DestroyNotify:
-      if (event.xdestroywindow.window == record->native) OnDestroyed(display, *record);
+      // Someone else destroyed the window: it is closed, as if by its close box.
+      if (event.xdestroywindow.window == NativeOf(*record)) subset::ReportNativeGone(*record);
       break;
     case MapNotify:
       // Without a window manager nobody hands out the focus, and a window
       // without it gets no keys. Inside a host the focus is the host's.
       if (!record->hosted && !HasWindowManager(display))
-        XSetInputFocus(display, record->native, RevertToParent, CurrentTime);
+        XSetInputFocus(display, NativeOf(*record), RevertToParent, CurrentTime);
       record->unmapped = false;
       break;
     case UnmapNotify:
       // Only someone else unmaps our windows. The visibility of an unmapped
       // window is reported anew when it is mapped again.
-      if (event.xunmap.window != record->native) break;
+      if (event.xunmap.window != NativeOf(*record)) break;
       record->unmapped = true;
       record->obscured = false;
       break;
@@ -150,7 +106,6 @@ void Translate(Display* display, XEvent& event) {
 }  // namespace
 
 void TranslatePendingEvents() {
-  CloseWindowsOnEndSignal();
   Display* display = Connection();
   if (!display) return;
   while (XPending(display) > 0) {
@@ -158,7 +113,11 @@ void TranslatePendingEvents() {
     XNextEvent(display, &event);
     Translate(display, event);
   }
-  ForEachWindowRecord([display](WindowRecord& record) { ReportSeen(display, record); });
+  const bool hostViewable = HostViewable();
+  ForEachWindowRecord([hostViewable](WindowRecord& record) {
+    record.hostHidden = !hostViewable;
+    subset::ReportSeen(record, ReadClientSize);
+  });
 }
 
 }  // namespace platform::x11

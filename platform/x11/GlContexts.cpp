@@ -1,14 +1,12 @@
-// Device contexts, pixel formats and WGL's rendering contexts over GLX.
-// Pixel formats are the screen's GLX frame-buffer configurations, numbered
-// from 1 in the server's order.
+// Pixel formats and rendering contexts over GLX, behind the shared WGL calls
+// (platform/linux/GlContexts.cpp). Pixel formats are the screen's GLX
+// frame-buffer configurations, numbered from 1 in the server's order.
 #include <GL/glx.h>
 
 #include <climits>
-#include <list>
 #include <unordered_map>
 
 #include "platform/x11/Layer.h"
-#include "platform/x11/TestSeams.h"
 
 namespace platform::x11 {
 namespace {
@@ -102,37 +100,6 @@ long Cost(Display* display, GLXFBConfig config, const PIXELFORMATDESCRIPTOR& wan
   return cost;
 }
 
-// ---- Rendering contexts.
-
-struct ContextRecord {
-  GLXContext context;
-  GLXFBConfig pixelFormat;
-};
-
-std::list<ContextRecord> contexts;
-const ContextRecord* current = nullptr;
-Window currentDrawable = None;
-
-ContextRecord* FindContext(HGLRC handle) {
-  for (auto& record : contexts) {
-    if (reinterpret_cast<HGLRC>(&record) == handle) return &record;
-  }
-  return nullptr;
-}
-
-void MakeNoneCurrent(Display* display) {
-  glXMakeCurrent(display, None, nullptr);
-  current = nullptr;
-  currentDrawable = None;
-}
-
-// The window of a device context, when it can be drawn to.
-WindowRecord* DrawableWindow(HDC dc) {
-  WindowRecord* window = FindWindowRecordByDc(dc);
-  if (!window || window->native == None || window->nativeGone) return nullptr;
-  return window;
-}
-
 // GLX's own choice for the main things asked, as an index into the list,
 // or -1: a good first bound for the search.
 int FirstGuess(Display* display, const ConfigList& list, const PIXELFORMATDESCRIPTOR& wanted) {
@@ -195,102 +162,34 @@ GLXFBConfig PixelFormatConfig(Display* display, int format) {
   return list.configs[format - 1];
 }
 
-void UnbindContextsDrawingTo(Window native) {
-  if (current && currentDrawable == native) MakeNoneCurrent(Connection());
+int ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& wanted) {
+  return ClosestPixelFormat(Connection(), wanted);
 }
 
-int LiveRenderingContexts() { return static_cast<int>(contexts.size()); }
+bool PixelFormatUsable(int format) { return PixelFormatConfig(Connection(), format) != nullptr; }
+
+void* CreateContext(WindowRecord& record) {
+  Display* display = Connection();
+  GLXFBConfig config = PixelFormatConfig(display, record.pixelFormat);
+  if (!config) return nullptr;
+  return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+}
+
+bool MakeCurrent(WindowRecord* record, void* context) {
+  Display* display = Connection();
+  if (!record) {
+    glXMakeCurrent(display, None, nullptr);
+    return true;
+  }
+  ErrorTrap trap(display);
+  return glXMakeCurrent(display, NativeOf(*record), static_cast<GLXContext>(context)) && !trap.Failed();
+}
+
+void DeleteContext(void* context) { glXDestroyContext(Connection(), static_cast<GLXContext>(context)); }
+
+bool SwapBuffers(WindowRecord& record) {
+  glXSwapBuffers(Connection(), NativeOf(record));
+  return true;
+}
 
 }  // namespace platform::x11
-
-namespace x11 = platform::x11;
-
-using x11::SubsetCall;
-
-HDC GetDC(HWND window) {
-  if (x11::ShouldFailForTest(SubsetCall::kGetDC)) return nullptr;
-  x11::WindowRecord* record = x11::FindWindowRecord(window);
-  if (!record) return nullptr;
-  // CS_OWNDC: a window has one device context, the same on every call.
-  ++record->dcUses;
-  return record->dc;
-}
-
-int ReleaseDC(HWND window, HDC dc) {
-  x11::WindowRecord* record = x11::FindWindowRecord(window);
-  if (!record || record->dc != dc || record->dcUses == 0) return 0;
-  --record->dcUses;
-  return 1;
-}
-
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
-  if (x11::ShouldFailForTest(SubsetCall::kChoosePixelFormat)) return 0;
-  Display* display = x11::Connection();
-  if (!display || !descriptor || !x11::FindWindowRecordByDc(dc)) return 0;
-  return x11::ClosestPixelFormat(display, *descriptor);
-}
-
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-  if (x11::ShouldFailForTest(SubsetCall::kSetPixelFormat)) return FALSE;
-  Display* display = x11::Connection();
-  x11::WindowRecord* record = x11::FindWindowRecordByDc(dc);
-  if (!display || !record) return FALSE;
-  GLXFBConfig config = x11::PixelFormatConfig(display, format);
-  if (!config) return FALSE;
-  // A window's format is set once, as on Windows; its X window is made
-  // with the format's visual, so that must not exist yet.
-  if (record->pixelFormat) return record->pixelFormat == config;
-  if (record->native != None) return FALSE;
-  record->pixelFormat = config;
-  if (x11::CreateNativeWindow(*record)) return TRUE;
-  record->pixelFormat = nullptr;
-  return FALSE;
-}
-
-HGLRC wglCreateContext(HDC dc) {
-  if (x11::ShouldFailForTest(SubsetCall::kWglCreateContext)) return nullptr;
-  x11::WindowRecord* window = x11::FindWindowRecordByDc(dc);
-  // A context needs the window's pixel format.
-  if (!window || !window->pixelFormat) return nullptr;
-  Display* display = x11::Connection();
-  GLXContext context = glXCreateNewContext(display, window->pixelFormat, GLX_RGBA_TYPE, nullptr, True);
-  if (!context) return nullptr;
-  x11::contexts.push_back({context, window->pixelFormat});
-  return reinterpret_cast<HGLRC>(&x11::contexts.back());
-}
-
-BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
-  if (x11::ShouldFailForTest(SubsetCall::kWglMakeCurrent)) return FALSE;
-  Display* display = x11::Connection();
-  if (!display) return FALSE;
-  if (!handle) {
-    x11::MakeNoneCurrent(display);
-    return TRUE;
-  }
-  x11::ContextRecord* context = x11::FindContext(handle);
-  x11::WindowRecord* window = x11::DrawableWindow(dc);
-  if (!context || !window || window->pixelFormat != context->pixelFormat) return FALSE;
-  x11::ErrorTrap trap(display);
-  if (!glXMakeCurrent(display, window->native, context->context) || trap.Failed()) return FALSE;
-  x11::current = context;
-  x11::currentDrawable = window->native;
-  return TRUE;
-}
-
-BOOL wglDeleteContext(HGLRC handle) {
-  x11::ContextRecord* context = x11::FindContext(handle);
-  if (!context) return FALSE;
-  Display* display = x11::Connection();
-  // Deleting the current context leaves none current, as on Windows.
-  if (x11::current == context) x11::MakeNoneCurrent(display);
-  glXDestroyContext(display, context->context);
-  x11::contexts.remove_if([&](const x11::ContextRecord& r) { return &r == context; });
-  return TRUE;
-}
-
-BOOL SwapBuffers(HDC dc) {
-  x11::WindowRecord* window = x11::DrawableWindow(dc);
-  if (!window) return FALSE;
-  glXSwapBuffers(x11::Connection(), window->native);
-  return TRUE;
-}

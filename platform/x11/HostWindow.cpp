@@ -6,7 +6,7 @@
 #include "platform/x11/ClientIds.h"
 #include "platform/x11/Host.h"
 #include "platform/x11/Layer.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/x11/X11TestSeams.h"
 
 namespace platform::x11 {
 namespace {
@@ -143,8 +143,8 @@ bool FollowHostEvent(const XEvent& event) {
   if (event.type == ConfigureNotify) {
     const XConfigureEvent& configure = event.xconfigure;
     ForEachWindowRecord([&](const WindowRecord& record) {
-      if (!record.hosted || record.native == None || record.nativeGone) return;
-      XMoveResizeWindow(display, record.native, 0, 0, static_cast<unsigned>(configure.width),
+      if (!record.hosted || !record.NativeLive()) return;
+      XMoveResizeWindow(display, NativeOf(record), 0, 0, static_cast<unsigned>(configure.width),
                         static_cast<unsigned>(configure.height));
     });
     XFlush(display);

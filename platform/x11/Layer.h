@@ -1,17 +1,22 @@
 #pragma once
-// The layer's own interface: what its files share behind the Win32 calls.
-// Each section names the file that carries it out. Only platform/x11/ and
-// the layer's tests include this; the shell sees Win32Subset.h alone.
+// The X backend's own interface: what its files share behind the backend
+// table (platform/linux/Backend.h). Each section names the file that
+// carries it out. Only platform/x11/ and the layer's tests include this.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/x11/IdleInhibition.h"
-#include "platform/x11/Win32Subset.h"
+#include "platform/linux/Backend.h"
+#include "platform/x11/Connect.h"
 
 namespace platform::x11 {
+
+// The shared records and queue, which every file here works with.
+using subset::ForEachWindowRecord;
+using subset::QueueInput;
+using subset::WindowRecord;
 
 // ---- The connection (Connection.cpp) ---------------------------------------
 
@@ -69,92 +74,37 @@ class ErrorTrap {
 void SuspendScreenSaver(Display* display);
 void ResumeScreenSaver(Display* display);
 
-// ---- Window classes and window records (Windows.cpp) -----------------------
+// ---- The X window behind a window record (NativeWindows.cpp) -------------
 
-struct ClassRecord {
-  std::string name;
-  HINSTANCE instance;
-  // The class styles play no part: every window has its own device context
-  // (CS_OWNDC) and is redrawn whole each frame.
-  WNDPROC windowProc;
-  HCURSOR cursor;
-};
-
-// The token LoadCursor gives for the standard arrow.
-HCURSOR ArrowCursorHandle();
-
-// What the layer knows of each window it made.
-struct WindowRecord {
-  HWND handle;
-  HDC dc;
-  const ClassRecord* windowClass;
-  std::string title;
-  DWORD style;
-  DWORD exStyle;
-  // The outer rectangle asked for; on X it is also the client area.
-  int x;
-  int y;
-  int width;
-  int height;
-  LONG_PTR userData;
-  // Null until SetPixelFormat or the first show makes the X window.
-  Window native;
+// What the shared record (platform/linux/Layer.h) points at on X.
+struct NativeWindow {
+  Window window;
   Colormap colormap;
-  // Set by SetPixelFormat; the X window is made with its visual.
-  GLXFBConfig pixelFormat;
-  // The X window went away without us (a window manager destroyed it).
-  bool nativeGone;
-  // A child filling the host's window, not a window of the desktop.
-  bool hosted;
-  // An end signal has sent WM_CLOSE.
-  bool closedBySignal;
-  // Full screen outside a host: it holds the session's idle inhibition.
-  bool holdsIdleInhibition;
-  bool shown;
-  // The first show has sent WM_SIZE.
-  bool sizeReported;
-  bool iconic;
-  // Unmapped by someone else (a window manager's "show desktop"), or covered
-  // entirely by other windows.
-  bool unmapped;
-  bool obscured;
-  // What the window procedure was last told: minimised, as on Windows, while
-  // the window can't be seen in any of the ways above.
-  bool minimised;
-  bool maximized;
-  // The client size last reported with WM_SIZE.
-  int clientWidth;
-  int clientHeight;
-  // GetDC calls not yet balanced by ReleaseDC.
-  int dcUses;
 };
 
-WindowRecord* FindWindowRecord(HWND handle);
-WindowRecord* FindWindowRecordByNative(Window native);
-WindowRecord* FindWindowRecordByDc(HDC dc);
+// The X window of a record; None before it is made.
+inline Window NativeOf(const subset::WindowRecord& record) { return record.x11 ? record.x11->window : None; }
 
-// The records in creation order.
-int WindowRecordCount();
-WindowRecord& WindowRecordAt(int index);
-
-// Calls `visit` on every live record; `visit` must not add or remove any.
-template <typename Visit>
-void ForEachWindowRecord(Visit visit) {
-  for (int i = 0; i < WindowRecordCount(); ++i) visit(WindowRecordAt(i));
-}
-
-// ---- The X window behind a record (NativeWindows.cpp) ----------------------
+// The record whose X window is `native`, while that window is there.
+subset::WindowRecord* FindWindowRecordByNative(Window native);
 
 // Makes the X window, unmapped, with the visual of the record's pixel
-// format (or the screen's own), its window manager hints and cursor.
-bool CreateNativeWindow(WindowRecord& record);
+// format (or the screen's own), and outside a host its window manager
+// hints.
+bool CreateNativeWindow(subset::WindowRecord& record);
 
-// Destroys the X window unless someone else already did.
-void DestroyNativeWindow(WindowRecord& record);
+// Destroys the X window unless someone else already did, and frees what
+// went with it.
+void DestroyNativeWindow(subset::WindowRecord& record);
 
-// The window is gone: what it held off (the X screen saver, the session's
-// blanking) may come back.
-void ReleaseHeldOff(Display* display, WindowRecord& record);
+// Maps it; inside a host it keeps its place among the host's own windows.
+void ShowNativeWindow(subset::WindowRecord& record);
+
+// Gives the X window the cursor ShowCursor's count and its class call for.
+void ApplyCursor(const subset::WindowRecord& record);
+
+// A frameless window over the whole screen.
+bool IsFullScreen(Display* display, const subset::WindowRecord& record);
 
 // Both maximized states are in the window's _NET_WM_STATE.
 bool IsMaximized(Display* display, Window window);
@@ -177,33 +127,15 @@ bool HostViewable();
 // for the events of other windows.
 bool FollowHostEvent(const XEvent& event);
 
-// ---- Messages (Messages.cpp) -----------------------------------------------
-
-// Queues a message made from an X event.
-void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Calls the window's procedure at once, as SendMessage does; 0 when the
-// window is unknown.
-LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Drops what is still queued for a destroyed window.
-void DiscardMessagesOf(HWND window);
-
 // ---- X events as messages (Events.cpp) -------------------------------------
 
 // Reads every event the server has sent and queues what it means.
 void TranslatePendingEvents();
 
-// ---- Keys (Keys.cpp) -------------------------------------------------------
+// ---- Keys (KeyEvents.cpp) -------------------------------------------------
 
 // A key press or release as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms.
 void QueueKeyMessage(HWND window, XKeyEvent& event);
-
-// `unshifted` is the key's first symbol, which names the key whatever the
-// modifiers (letters come lower case); `interpreted` is the symbol under the
-// current modifiers, which tells keypad digits from keypad navigation as Num
-// Lock does. 0 for keys Windows has no code for.
-WPARAM VirtualKeyFor(KeySym unshifted, KeySym interpreted);
 
 // ---- Pixel formats and GL contexts (GlContexts.cpp) ------------------------
 
@@ -211,10 +143,16 @@ WPARAM VirtualKeyFor(KeySym unshifted, KeySym interpreted);
 // server's order); null when there is none.
 GLXFBConfig PixelFormatConfig(Display* display, int format);
 
-// Makes no context current if the current one draws to `native`, which is
-// going away.
-void UnbindContextsDrawingTo(Window native);
+// The closest format to `wanted`, 0 when none can draw to a window.
+int ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& wanted);
+bool PixelFormatUsable(int format);
+void* CreateContext(subset::WindowRecord& record);
+bool MakeCurrent(subset::WindowRecord* record, void* context);
+void DeleteContext(void* context);
+bool SwapBuffers(subset::WindowRecord& record);
 
-int LiveRenderingContexts();
+// ---- The message box's dialog (MessageBox.cpp) -----------------------------
+
+void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption, bool exclamation);
 
 }  // namespace platform::x11

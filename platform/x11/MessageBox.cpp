@@ -1,12 +1,12 @@
-// Message boxes: the text on standard error and, with a display, a small
-// dialog with the caption as its title and an OK button.
+// The message box's dialog: with a display, a small window with the caption
+// as its title, the text and an OK button (the text is on standard error
+// already, platform/linux/MessageBox.cpp).
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/posix/EndSignals.h"
@@ -157,28 +157,21 @@ void CloseDialog(Dialog& dialog) {
 }
 
 }  // namespace
-}  // namespace platform::x11
 
-namespace x11 = platform::x11;
-
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  const char* shownText = text ? text : "";
-  const char* shownCaption = caption ? caption : "Error";
-  std::fprintf(stderr, "%s: %s\n", shownCaption, shownText);
-  std::fflush(stderr);
-  Display* display = x11::Connection();
+void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption, bool exclamation) {
+  Display* display = Connection();
   // Inside a host nothing of ours may appear outside its window.
-  if (!display || x11::HostWindow() != None) return IDOK;
-  const x11::WindowRecord* ownerRecord = x11::FindWindowRecord(owner);
-  x11::Dialog dialog = {};
+  if (!display || HostWindow() != None) return;
+  Dialog dialog = {};
   dialog.display = display;
-  dialog.text = shownText;
-  dialog.exclamation = (type & 0xF0) == MB_ICONEXCLAMATION;
-  if (!x11::OpenDialog(dialog, ownerRecord ? ownerRecord->native : None, shownCaption)) return IDOK;
+  dialog.text = text;
+  dialog.exclamation = exclamation;
+  if (!OpenDialog(dialog, owner ? NativeOf(*owner) : None, caption)) return;
   // A window on the screen: an end signal takes it away in order.
   platform::BeginHolding();
-  x11::RunDialog(dialog);
-  x11::CloseDialog(dialog);
+  RunDialog(dialog);
+  CloseDialog(dialog);
   platform::EndHolding();
-  return IDOK;
 }
+
+}  // namespace platform::x11

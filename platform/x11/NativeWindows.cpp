@@ -1,6 +1,6 @@
 // The X window behind a window record: made with the visual of its pixel
-// format, with what it tells the window manager and the cursor that
-// ShowCursor's display count calls for.
+// format, with what it tells the window manager, mapped, and given the
+// cursor that ShowCursor's display count calls for.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/EndSignals.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -26,8 +25,8 @@ void SetAtoms(Display* display, Window window, const char* property, const std::
 }
 
 void SetTitle(Display* display, const WindowRecord& record) {
-  XStoreName(display, record.native, record.title.c_str());
-  XChangeProperty(display, record.native, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
+  XStoreName(display, NativeOf(record), record.title.c_str());
+  XChangeProperty(display, NativeOf(record), AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(record.title.c_str()),
                   static_cast<int>(record.title.size()));
 }
@@ -36,9 +35,9 @@ void SetClassAndPid(Display* display, const WindowRecord& record) {
   std::string resourceName = program_invocation_short_name;
   std::string resourceClass = record.windowClass->name;
   XClassHint classHint = {&resourceName[0], &resourceClass[0]};
-  XSetClassHint(display, record.native, &classHint);
+  XSetClassHint(display, NativeOf(record), &classHint);
   const long pid = getpid();
-  XChangeProperty(display, record.native, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, NativeOf(record), AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
@@ -51,23 +50,15 @@ void SetPlacement(Display* display, const WindowRecord& record) {
   size->width = record.width;
   size->height = record.height;
   size->win_gravity = NorthWestGravity;
-  XSetWMNormalHints(display, record.native, size);
+  XSetWMNormalHints(display, NativeOf(record), size);
   XFree(size);
 
   XWMHints* hints = XAllocWMHints();
   hints->flags = InputHint | StateHint;
   hints->input = True;
   hints->initial_state = NormalState;
-  XSetWMHints(display, record.native, hints);
+  XSetWMHints(display, NativeOf(record), hints);
   XFree(hints);
-}
-
-// A frameless window over the whole screen.
-bool IsFullScreen(Display* display, const WindowRecord& record) {
-  const int screen = DefaultScreen(display);
-  return (record.style & WS_POPUP) != 0 && record.x <= 0 && record.y <= 0 &&
-         record.x + record.width >= DisplayWidth(display, screen) &&
-         record.y + record.height >= DisplayHeight(display, screen);
 }
 
 void SetStyleStates(Display* display, const WindowRecord& record) {
@@ -75,14 +66,14 @@ void SetStyleStates(Display* display, const WindowRecord& record) {
   if (popup) {
     // The Motif hints' decorations field: none.
     const long motifHints[5] = {2, 0, 0, 0, 0};
-    XChangeProperty(display, record.native, AtomNamed("_MOTIF_WM_HINTS"), AtomNamed("_MOTIF_WM_HINTS"), 32,
+    XChangeProperty(display, NativeOf(record), AtomNamed("_MOTIF_WM_HINTS"), AtomNamed("_MOTIF_WM_HINTS"), 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(motifHints), 5);
   }
   std::vector<Atom> states;
   if (IsFullScreen(display, record)) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
   if (record.exStyle & WS_EX_TOPMOST) states.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
-  if (!states.empty()) SetAtoms(display, record.native, "_NET_WM_STATE", states);
-  SetAtoms(display, record.native, "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
+  if (!states.empty()) SetAtoms(display, NativeOf(record), "_NET_WM_STATE", states);
+  SetAtoms(display, NativeOf(record), "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
 }
 
 // Title, class, close protocol, position and size, and for the styles: no
@@ -93,14 +84,11 @@ void SetWindowManagerHints(Display* display, const WindowRecord& record) {
   SetClassAndPid(display, record);
   SetPlacement(display, record);
   Atom deleteWindow = AtomNamed("WM_DELETE_WINDOW");
-  XSetWMProtocols(display, record.native, &deleteWindow, 1);
+  XSetWMProtocols(display, NativeOf(record), &deleteWindow, 1);
   SetStyleStates(display, record);
 }
 
 // ---- The cursor.
-
-// Windows starts every thread at 0; below 0 the cursor is hidden.
-int displayCount = 0;
 
 Cursor BlankCursor(Display* display) {
   static Cursor blank = None;
@@ -119,22 +107,38 @@ Cursor ArrowCursor(Display* display) {
   return arrow;
 }
 
-// Gives a new X window the cursor the count calls for.
-void ApplyCursor(Display* display, const WindowRecord& record) {
-  if (record.native == None || record.nativeGone) return;
-  // Inside a host the pointer shows the host's cursor, hidden or not.
-  if (record.hosted) {
-    XUndefineCursor(display, record.native);
-  } else if (displayCount < 0) {
-    XDefineCursor(display, record.native, BlankCursor(display));
-  } else if (record.windowClass->cursor == ArrowCursorHandle()) {
-    XDefineCursor(display, record.native, ArrowCursor(display));
-  } else {
-    XUndefineCursor(display, record.native);
-  }
+}  // namespace
+
+bool IsFullScreen(Display* display, const WindowRecord& record) {
+  const int screen = DefaultScreen(display);
+  return subset::IsFullScreen(record, DisplayWidth(display, screen), DisplayHeight(display, screen));
 }
 
-}  // namespace
+void ApplyCursor(const WindowRecord& record) {
+  Display* display = Connection();
+  if (!display || !record.NativeLive()) return;
+  const Window native = NativeOf(record);
+  // Inside a host the pointer shows the host's cursor, hidden or not.
+  if (record.hosted) {
+    XUndefineCursor(display, native);
+  } else if (subset::CursorHidden()) {
+    XDefineCursor(display, native, BlankCursor(display));
+  } else if (record.windowClass->cursor == subset::ArrowCursorHandle()) {
+    XDefineCursor(display, native, ArrowCursor(display));
+  } else {
+    XUndefineCursor(display, native);
+  }
+  XFlush(display);
+}
+
+WindowRecord* FindWindowRecordByNative(Window native) {
+  if (native == None) return nullptr;
+  for (int i = 0; i < subset::WindowRecordCount(); ++i) {
+    WindowRecord& record = subset::WindowRecordAt(i);
+    if (NativeOf(record) == native && !record.nativeGone) return &record;
+  }
+  return nullptr;
+}
 
 bool CreateNativeWindow(WindowRecord& record) {
   Display* display = Connection();
@@ -151,7 +155,8 @@ bool CreateNativeWindow(WindowRecord& record) {
   Visual* visual = DefaultVisual(display, screen);
   int depth = DefaultDepth(display, screen);
   if (record.pixelFormat) {
-    XVisualInfo* info = glXGetVisualFromFBConfig(display, record.pixelFormat);
+    GLXFBConfig config = PixelFormatConfig(display, record.pixelFormat);
+    XVisualInfo* info = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
     if (!info) return false;
     visual = info->visual;
     depth = info->depth;
@@ -183,44 +188,33 @@ bool CreateNativeWindow(WindowRecord& record) {
     return false;
   }
   if (onRoot) XLowerWindow(display, native);
-  record.native = native;
-  record.colormap = attributes.colormap;
-  platform::BeginHolding();
-  ApplyCursor(display, record);
-  // Inside a host the window manager never sees the window, and the host is
-  // the screen saver.
-  if (record.hosted) return true;
-  SetWindowManagerHints(display, record);
-  SuspendScreenSaver(display);
-  if (IsFullScreen(display, record)) {
-    BeginIdleInhibition();
-    record.holdsIdleInhibition = true;
-  }
+  record.x11 = new NativeWindow{native, attributes.colormap};
+  // Inside a host the window manager never sees the window.
+  if (!record.hosted) SetWindowManagerHints(display, record);
   return true;
-}
-
-void ReleaseHeldOff(Display* display, WindowRecord& record) {
-  if (record.hosted) return;
-  ResumeScreenSaver(display);
-  if (record.holdsIdleInhibition) {
-    record.holdsIdleInhibition = false;
-    EndIdleInhibition();
-  }
 }
 
 void DestroyNativeWindow(WindowRecord& record) {
   Display* display = Connection();
-  if (!display || record.native == None) return;
-  if (!record.nativeGone) {
-    UnbindContextsDrawingTo(record.native);
-    XDestroyWindow(display, record.native);
-    ReleaseHeldOff(display, record);
-  }
-  XFreeColormap(display, record.colormap);
+  if (!display || !record.x11) return;
+  if (!record.nativeGone) XDestroyWindow(display, record.x11->window);
+  XFreeColormap(display, record.x11->colormap);
   XFlush(display);
-  record.native = None;
-  record.colormap = None;
-  platform::EndHolding();
+  delete record.x11;
+  record.x11 = nullptr;
+}
+
+void ShowNativeWindow(WindowRecord& record) {
+  Display* display = Connection();
+  // Inside a host the window keeps its place among the host's own.
+  if (!record.nativeGone) {
+    if (record.hosted) {
+      XMapWindow(display, NativeOf(record));
+    } else {
+      XMapRaised(display, NativeOf(record));
+    }
+  }
+  XFlush(display);
 }
 
 bool IsMaximized(Display* display, Window window) {
@@ -234,16 +228,3 @@ bool IsMaximized(Display* display, Window window) {
 }
 
 }  // namespace platform::x11
-
-namespace x11 = platform::x11;
-
-int ShowCursor(BOOL show) {
-  const bool wasHidden = x11::displayCount < 0;
-  x11::displayCount += show ? 1 : -1;
-  Display* display = x11::Connection();
-  if (display && wasHidden != (x11::displayCount < 0)) {
-    x11::ForEachWindowRecord([&](const x11::WindowRecord& record) { x11::ApplyCursor(display, record); });
-    XFlush(display);
-  }
-  return x11::displayCount;
-}

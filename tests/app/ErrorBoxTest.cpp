@@ -16,7 +16,7 @@
 #include "app/Application.h"
 #include "images/LayerTextures.h"
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteLayer.h"
@@ -36,7 +36,7 @@ TEST_F(ErrorBoxTest, AWindowThatCannotBeMadeEndsTheRunAfterTheBox) {
     keepRunning = 1;
     bool boxSeen = false;
     std::thread dismisser = DismissErrorBoxWhenShown(&boxSeen);
-    platform::x11::FailNextCallForTest(platform::x11::SubsetCall::kWglMakeCurrent);
+    platform::subset::FailNextCallForTest(platform::subset::SubsetCall::kWglMakeCurrent);
     testing::internal::CaptureStderr();
     RunPass(application);
     const std::string written = testing::internal::GetCapturedStderr();
@@ -46,7 +46,7 @@ TEST_F(ErrorBoxTest, AWindowThatCannotBeMadeEndsTheRunAfterTheBox) {
     EXPECT_EQ(keepRunning, 0);
     EXPECT_EQ(window.scene, nullptr);
     EXPECT_EQ(window.hwnd, nullptr);
-    EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+    EXPECT_EQ(platform::subset::LiveObjectsForTest().windows, 0);
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ErrorBoxTest, ASceneThatCannotBeAllocatedEndsTheRunAfterTheBox) {
     EXPECT_EQ(window.scene, nullptr);
     EXPECT_EQ(currentLayer, nullptr);
     EXPECT_EQ(window.hwnd, nullptr);
-    EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+    EXPECT_EQ(platform::subset::LiveObjectsForTest().windows, 0);
   }
 }
 
@@ -129,14 +129,14 @@ TEST_F(ErrorBoxTest, AnEndSignalTakesTheBoxAwayAndEndsTheRun) {
   });
   fullscreenRequested = 1;
   keepRunning = 1;
-  platform::x11::FailNextCallForTest(platform::x11::SubsetCall::kWglMakeCurrent);
+  platform::subset::FailNextCallForTest(platform::subset::SubsetCall::kWglMakeCurrent);
   testing::internal::CaptureStderr();
   RunPass(application);
   testing::internal::GetCapturedStderr();
   signaller.join();
   EXPECT_FALSE(stayed) << "the box outlived SIGTERM";
   EXPECT_EQ(keepRunning, 0);
-  EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+  EXPECT_EQ(platform::subset::LiveObjectsForTest().windows, 0);
 }
 
 }  // namespace

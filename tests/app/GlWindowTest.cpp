@@ -9,14 +9,14 @@
 #include <X11/Xlib.h>
 
 #include "app/Application.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/TestSeams.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/XClient.h"
 
 namespace {
 
-using platform::x11::LiveObjectsForTest;
-using platform::x11::SubsetCall;
+using platform::subset::LiveObjectsForTest;
+using platform::subset::SubsetCall;
 
 // Mapped top-level windows titled "Zintara", seen from another connection.
 int ZintaraWindowsOnScreen() {
@@ -82,14 +82,14 @@ TEST_F(GlWindowTest, AFailedStepReleasesEverythingMadeBeforeIt) {
       SCOPED_TRACE(testing::Message()
                    << "fullscreen " << fullscreen << ", failing call " << static_cast<int>(call));
       window.fullscreen = fullscreen;
-      platform::x11::FailNextCallForTest(call);
+      platform::subset::FailNextCallForTest(call);
       EXPECT_EQ(CreateGlWindow(window), 0);
       // The seam is spent: the call was really made.
-      EXPECT_FALSE(platform::x11::ShouldFailForTest(call));
+      EXPECT_FALSE(platform::subset::ShouldFailForTest(call));
       EXPECT_EQ(window.hwnd, nullptr);
       EXPECT_EQ(window.hdc, nullptr);
       EXPECT_EQ(window.hglrc, nullptr);
-      const platform::x11::LiveObjects live = LiveObjectsForTest();
+      const platform::subset::LiveObjects live = LiveObjectsForTest();
       EXPECT_EQ(live.windows, 0);
       EXPECT_EQ(live.deviceContexts, 0);
       EXPECT_EQ(live.renderingContexts, 0);

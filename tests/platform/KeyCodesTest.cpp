@@ -1,22 +1,18 @@
-// X key symbols as the virtual-key codes Windows reports.
-// clang-format off
-// Before any X header: Xlib's macros (None, Bool) break gtest's templates.
-#include <gtest/gtest.h>
-// clang-format on
-
-#include <X11/Xlib.h>
+// Key symbols (X's and xkbcommon's numbers) as the virtual-key codes
+// Windows reports.
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
-#include "platform/x11/Layer.h"
+#include "platform/linux/Layer.h"
 
 namespace {
 
-using platform::x11::VirtualKeyFor;
+using platform::subset::VirtualKeyFor;
 
 TEST(KeyCodes, KeysMapToTheirWindowsCodesWhateverTheModifiers) {
   struct Case {
-    KeySym unshifted;
-    KeySym interpreted;
+    uint32_t unshifted;
+    uint32_t interpreted;
     WPARAM code;
   };
   const Case cases[] = {
@@ -51,11 +47,12 @@ TEST(KeyCodes, KeysMapToTheirWindowsCodesWhateverTheModifiers) {
       {XK_minus, XK_underscore, VK_OEM_MINUS},
       // Keys Windows has no code for give none.
       {XK_EuroSign, XK_EuroSign, 0},
-      {NoSymbol, NoSymbol, 0},
+      {XK_VoidSymbol, XK_VoidSymbol, 0},
+      {0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(VirtualKeyFor(c.unshifted, c.interpreted), c.code)
-        << XKeysymToString(c.unshifted) << " / " << XKeysymToString(c.interpreted);
+        << std::hex << "0x" << c.unshifted << " / 0x" << c.interpreted;
   }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Win32Subset.h"
+#include "platform/linux/Win32Subset.h"
 
 namespace {
 

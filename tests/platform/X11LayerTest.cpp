@@ -16,7 +16,8 @@
 
 #include "app/MessagePump.h"
 #include "platform/x11/Layer.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/TestSeams.h"
+#include "platform/x11/X11TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
 #include "tests/support/KeyMessageBits.h"
 #include "tests/support/ShellFixture.h"
@@ -169,7 +170,7 @@ TEST_F(X11LayerTest, AWindowDestroyedByAnotherClientIsClosed) {
   // The rest of the pass still works on what is left.
   EXPECT_FALSE(SwapBuffers(window.hdc));
   EXPECT_EQ(DestroyGlWindow(window), 1);
-  EXPECT_EQ(platform::x11::LiveObjectsForTest().windows, 0);
+  EXPECT_EQ(platform::subset::LiveObjectsForTest().windows, 0);
 }
 
 // A host destroys its window, and ours inside, while a frame is on its way:

@@ -17,7 +17,8 @@
 #include <thread>
 
 #include "app/Application.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/TestSeams.h"
+#include "platform/select/Select.h"
 #include "scene/KaleidoscopeScene.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XClient.h"
@@ -44,14 +45,16 @@ void ShellFixture::SetUp() {
   previousDirectory_ = previous;
   ASSERT_EQ(chdir(directory_.c_str()), 0);
 
-  // The record, the class and the first pass's mode, as the program starts.
+  // X, as the program chooses it in the tests' Xvfb; then the record, the
+  // class and the first pass's mode, as the program starts.
+  ASSERT_TRUE(platform::selection::ChooseBackend(platform::selection::ForcedBackend("x11")));
   ASSERT_EQ(StartApplication(application, TestInstance()), 1);
   defWindowProcCalls.clear();
-  platform::x11::SetDefWindowProcObserverForTest(RecordDefWindowProc);
+  platform::subset::SetDefWindowProcObserverForTest(RecordDefWindowProc);
 }
 
 void ShellFixture::TearDown() {
-  platform::x11::SetDefWindowProcObserverForTest(nullptr);
+  platform::subset::SetDefWindowProcObserverForTest(nullptr);
   delete window.scene;
   window.scene = nullptr;
   // Only a window still up: with none, the release would show a cursor that

@@ -13,7 +13,7 @@
 //
 // Without a session bus or without the service the program runs as it
 // would anyway, silently; a service that refuses gets one line on stderr.
-#include "platform/x11/IdleInhibition.h"
+#include "platform/linux/IdleInhibition.h"
 
 #include <dbus/dbus.h>
 #include <errno.h>
@@ -26,7 +26,7 @@
 
 #include "platform/posix/Watches.h"
 
-namespace platform::x11 {
+namespace platform::subset {
 namespace {
 
 constexpr char kService[] = "org.freedesktop.ScreenSaver";
@@ -330,4 +330,4 @@ void FinishIdleInhibition() {
   }
 }
 
-}  // namespace platform::x11
+}  // namespace platform::subset

@@ -1,11 +1,11 @@
 #pragma once
 // The part of the Windows USER, GDI, WGL and kernel interface that the shell
-// calls, implemented over Xlib and GLX. Names, values and meanings follow
-// Windows so that the shell's code is the same on both platforms. Only what
-// the shell uses is here, and a few values and one call that its tests use,
-// marked as such.
+// calls, implemented on Linux over a window-system backend (X or Wayland).
+// Names, values and meanings follow Windows so that the shell's code is the
+// same on both platforms. Only what the shell uses is here, and a few values
+// and one call that its tests use, marked as such.
 //
-// Which file carries out each call (x11/ unless named otherwise):
+// Which file carries out each call (linux/ unless named otherwise):
 //
 //   Window classes   RegisterClassEx, UnregisterClass,      Windows.cpp
 //                    LoadCursor
@@ -21,30 +21,31 @@
 //                    wglDeleteContext, SwapBuffers
 //   Messages         PeekMessage, DispatchMessage,           Messages.cpp
 //                    WaitMessage, PostMessage, DefWindowProc
-//   Cursor           ShowCursor                              NativeWindows.cpp
+//   Cursor           ShowCursor                              Windows.cpp
 //   Message boxes    MessageBox                              MessageBox.cpp
 //   Kernel           GetModuleHandle, Sleep                  posix/Kernel.cpp
 //   Not Win32        IsWindowInHost                          Windows.cpp
-//                    HostWindowTakenBack                     HostWindow.cpp
+//                    HostWindowTakenBack                     x11/HostWindow.cpp
 //
 // The Linux entry's own calls, before WinMain:
-//   A host's window  UseHostWindow, UseRootAsHost (Host.h)   HostWindow.cpp
+//   The backend      ChooseBackend (select/Select.h)         select/Select.cpp
+//   A host's window  UseHostWindow, UseRootAsHost            x11/HostWindow.cpp
+//                    (x11/Host.h)
 //   End signals      CatchEndSignals                         posix/EndSignals.cpp
 //
-// Behind those calls, shared through Layer.h: the X connection, its atoms
-// and errors (Connection.cpp); the window and class records (Windows.cpp)
-// and the X window behind each, made by SetPixelFormat or the first
-// ShowWindow, with its window manager hints and cursor or as a child
-// filling a host's window (CreateNativeWindow, NativeWindows.cpp), the
-// host's size and its changes followed (HostWindow.cpp); X events turned
-// into messages when the queue is read (Events.cpp), keys among them
-// (Keys.cpp); the X screen saver and DPMS kept off while a window exists
-// (ScreenSaverSuspension.cpp), and the session's blanking while a
-// full-screen one runs outside a host (IdleInhibition.cpp); Xlib's
-// XGetGeometry with zero answers when it fails, for the GL driver
-// (DrawableGeometry.cpp). The tests' seams are TestSeams.h. The core's own
-// calls (resources, performance counter, run-time, new files) are declared
-// in platform/*.h and need no X (platform/posix/).
+// Behind those calls, shared through linux/Layer.h: the window and class
+// records (Windows.cpp), the queue (Messages.cpp), key symbols as key
+// messages (Keys.cpp), what can be seen and WM_SIZE (Visibility.cpp), the
+// native window's life and what it holds off (NativeWindowLife.cpp), the
+// session's blanking held off over D-Bus while a full-screen window runs
+// outside a host (IdleInhibition.cpp). They reach the window system through
+// one table, linux/Backend.h, which a backend's Connect fills: x11/ over
+// Xlib and GLX (its Layer.h: the connection, native windows, events, GLX
+// contexts, the screen saver's suspension, the host's window, the message
+// box's dialog). The tests' seams are TestSeams.h (and x11/X11TestSeams.h).
+// The core's own calls (resources, performance counter, run-time, new
+// files) are declared in platform/*.h and need no window system
+// (platform/posix/).
 #include <cstdint>
 
 // ---- Types ----------------------------------------------------------------
@@ -319,8 +320,8 @@ BOOL DestroyWindow(HWND window);
 // Makes the window visible (there is no hiding here); the first show sends
 // WM_SIZE with the client size.
 BOOL ShowWindow(HWND window, int command);
-// On X the frame belongs to the window manager, so the client area is the
-// whole window and the rectangle is left as it is.
+// On Linux the frame belongs to the window manager or the compositor, so
+// the client area is the whole window and the rectangle is left as it is.
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 HWND GetDesktopWindow();
 BOOL GetWindowRect(HWND window, RECT* rect);
@@ -348,9 +349,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Windows' display count: the cursor is hidden while the count is below 0.
 int ShowCursor(BOOL show);
-// The text goes to standard error and, when a display is open and no host's
-// window is in use, into a small dialog with an OK button that blocks until
-// it is dismissed or an end signal comes.
+// The text goes to standard error and, when the backend can show one and no
+// host's window is in use, into a small dialog with an OK button that blocks
+// until it is dismissed or an end signal comes.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG ChangeDisplaySettings(DEVMODE* mode, DWORD flags);
 // Returns early once an end signal has come.

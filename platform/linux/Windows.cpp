@@ -1,15 +1,15 @@
 // Window classes, windows and their records, the window's own data, the
-// desktop and its display mode.
+// desktop and its display mode, the cursor's display count.
 #include <strings.h>
 
 #include <list>
 #include <memory>
 #include <vector>
 
-#include "platform/x11/Layer.h"
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/Backend.h"
+#include "platform/linux/TestSeams.h"
 
-namespace platform::x11 {
+namespace platform::subset {
 namespace {
 
 // A list keeps every class in place while windows point at it.
@@ -19,7 +19,7 @@ std::vector<std::unique_ptr<WindowRecord>> records;
 // Handles count up and are never reused, so a stale handle finds nothing.
 uintptr_t nextHandle = 0x1000;
 
-// The desktop is the root window (or a host's); its handle is no record's.
+// The desktop is the screen (or a host's window); its handle is no record's.
 const HWND kDesktopHandle = reinterpret_cast<HWND>(uintptr_t{0x10});
 
 // Class names compare without regard to case, as on Windows.
@@ -67,14 +67,6 @@ WindowRecord* FindWindowRecord(HWND handle) {
   return nullptr;
 }
 
-WindowRecord* FindWindowRecordByNative(Window native) {
-  if (native == None) return nullptr;
-  for (auto& record : records) {
-    if (record->native == native && !record->nativeGone) return record.get();
-  }
-  return nullptr;
-}
-
 WindowRecord* FindWindowRecordByDc(HDC dc) {
   if (!dc) return nullptr;
   for (auto& record : records) {
@@ -87,47 +79,62 @@ int WindowRecordCount() { return static_cast<int>(records.size()); }
 
 WindowRecord& WindowRecordAt(int index) { return *records[static_cast<size_t>(index)]; }
 
-}  // namespace platform::x11
+bool IsFullScreen(const WindowRecord& record, int desktopWidth, int desktopHeight) {
+  return (record.style & WS_POPUP) != 0 && record.x <= 0 && record.y <= 0 &&
+         record.x + record.width >= desktopWidth && record.y + record.height >= desktopHeight;
+}
 
-namespace x11 = platform::x11;
+namespace {
+
+// Windows starts every thread at 0; below 0 the cursor is hidden.
+int displayCount = 0;
+
+}  // namespace
+
+bool CursorHidden() { return displayCount < 0; }
+
+}  // namespace platform::subset
+
+namespace subset = platform::subset;
+using subset::TheBackend;
 
 ATOM RegisterClassEx(const WNDCLASSEX* windowClass) {
   if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEX) || !windowClass->lpfnWndProc ||
       !windowClass->lpszClassName || !windowClass->lpszClassName[0]) {
     return 0;
   }
-  if (x11::FindClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;
-  x11::classes.push_back(
+  if (subset::FindClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;
+  subset::classes.push_back(
       {windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc, windowClass->hCursor});
   // Atoms of classes count up from 0xC000 on Windows.
-  return static_cast<ATOM>(0xC000 | (x11::classes.size() & 0x3FFF));
+  return static_cast<ATOM>(0xC000 | (subset::classes.size() & 0x3FFF));
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
   if (!className) return FALSE;
-  auto found = x11::Find(className, instance);
-  if (found == x11::classes.end()) return FALSE;
+  auto found = subset::Find(className, instance);
+  if (found == subset::classes.end()) return FALSE;
   // Windows refuses while windows of the class exist.
   bool inUse = false;
-  x11::ForEachWindowRecord([&](const x11::WindowRecord& record) { inUse |= record.windowClass == &*found; });
+  subset::ForEachWindowRecord([&](const subset::WindowRecord& record) { inUse |= record.windowClass == &*found; });
   if (inUse) return FALSE;
-  x11::classes.erase(found);
+  subset::classes.erase(found);
   return TRUE;
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR cursorName) {
   // Only the system's arrow exists here.
   if (instance || cursorName != IDC_ARROW) return nullptr;
-  return x11::ArrowCursorHandle();
+  return subset::ArrowCursorHandle();
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {
-  if (x11::ShouldFailForTest(x11::SubsetCall::kCreateWindowEx)) return nullptr;
-  const x11::ClassRecord* windowClass = x11::FindClass(className, instance);
-  if (!windowClass || !x11::Connection()) return nullptr;
+  if (subset::ShouldFailForTest(subset::SubsetCall::kCreateWindowEx)) return nullptr;
+  const subset::ClassRecord* windowClass = subset::FindClass(className, instance);
+  if (!windowClass || !TheBackend().connected()) return nullptr;
 
-  x11::WindowRecord& record = x11::AddWindowRecord();
+  subset::WindowRecord& record = subset::AddWindowRecord();
   record.windowClass = windowClass;
   record.title = windowName ? windowName : "";
   record.style = style;
@@ -137,13 +144,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   record.width = width;
   record.height = height;
   // A host's window is the desktop, so top-level windows go inside it.
-  record.hosted = parent == nullptr && x11::HostWindow() != None;
+  record.hosted = parent == nullptr && TheBackend().hasHostWindow();
   const HWND window = record.handle;
 
   CREATESTRUCT create = {
       createParam, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
       windowName,  className, exStyle};
-  if (x11::SendToWindow(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+  if (subset::SendToWindow(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(window);
     return nullptr;
   }
@@ -151,41 +158,32 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 }
 
 BOOL DestroyWindow(HWND window) {
-  x11::WindowRecord* record = x11::FindWindowRecord(window);
+  subset::WindowRecord* record = subset::FindWindowRecord(window);
   if (!record) return FALSE;
-  x11::SendToWindow(window, WM_DESTROY, 0, 0);
+  subset::SendToWindow(window, WM_DESTROY, 0, 0);
   // The procedure may have destroyed the window itself.
-  record = x11::FindWindowRecord(window);
+  record = subset::FindWindowRecord(window);
   if (!record) return TRUE;
-  x11::DestroyNativeWindow(*record);
-  x11::DiscardMessagesOf(window);
-  x11::RemoveWindowRecord(window);
+  subset::RemoveNativeWindow(*record);
+  subset::DiscardMessagesOf(window);
+  subset::RemoveWindowRecord(window);
   return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return x11::FindWindowRecord(window) != nullptr; }
+BOOL IsWindow(HWND window) { return subset::FindWindowRecord(window) != nullptr; }
 
 bool IsWindowInHost(HWND window) {
-  const x11::WindowRecord* record = x11::FindWindowRecord(window);
+  const subset::WindowRecord* record = subset::FindWindowRecord(window);
   return record && record->hosted;
 }
 
 // The shell only ever shows its window, so every command shows it.
 BOOL ShowWindow(HWND window, int) {
-  x11::WindowRecord* record = x11::FindWindowRecord(window);
+  subset::WindowRecord* record = subset::FindWindowRecord(window);
   if (!record) return FALSE;
   const BOOL wasVisible = record->shown;
-  Display* display = x11::Connection();
-  if (record->native == None && !x11::CreateNativeWindow(*record)) return wasVisible;
-  // Inside a host the window keeps its place among the host's own.
-  if (!record->nativeGone) {
-    if (record->hosted) {
-      XMapWindow(display, record->native);
-    } else {
-      XMapRaised(display, record->native);
-    }
-  }
-  XFlush(display);
+  if (!record->HasNative() && !subset::MakeNativeWindow(*record)) return wasVisible;
+  TheBackend().showNativeWindow(*record);
   const bool firstShow = !record->sizeReported;
   record->shown = true;
   if (firstShow) {
@@ -193,7 +191,7 @@ BOOL ShowWindow(HWND window, int) {
     record->sizeReported = true;
     record->clientWidth = record->width;
     record->clientHeight = record->height;
-    x11::SendToWindow(window, WM_SIZE, SIZE_RESTORED,
+    subset::SendToWindow(window, WM_SIZE, SIZE_RESTORED,
                       MAKELPARAM(static_cast<WORD>(record->width), static_cast<WORD>(record->height)));
   }
   return wasVisible;
@@ -201,7 +199,7 @@ BOOL ShowWindow(HWND window, int) {
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr; }
 
-HWND GetDesktopWindow() { return x11::kDesktopHandle; }
+HWND GetDesktopWindow() { return subset::kDesktopHandle; }
 
 LONG ChangeDisplaySettings(DEVMODE*, DWORD) {
   // The display mode is never changed, so resetting it has nothing to do.
@@ -209,45 +207,43 @@ LONG ChangeDisplaySettings(DEVMODE*, DWORD) {
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
-  Display* display = x11::Connection();
-  if (!rect || !display) return FALSE;
-  if (window == x11::kDesktopHandle) {
+  const subset::Backend& backend = TheBackend();
+  if (!rect || !backend.connected()) return FALSE;
+  if (window == subset::kDesktopHandle) {
     int width = 0;
     int height = 0;
-    if (x11::HostWindow() != None) {
-      if (!x11::HostSize(display, &width, &height)) return FALSE;
-      *rect = {0, 0, width, height};
-      return TRUE;
-    }
-    const int screen = DefaultScreen(display);
-    *rect = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    if (!backend.desktopSize(&width, &height)) return FALSE;
+    *rect = {0, 0, width, height};
     return TRUE;
   }
-  const x11::WindowRecord* record = x11::FindWindowRecord(window);
+  const subset::WindowRecord* record = subset::FindWindowRecord(window);
   if (!record) return FALSE;
   *rect = {record->x, record->y, record->x + record->width, record->y + record->height};
-  if (record->native == None || record->nativeGone) return TRUE;
-  XWindowAttributes attributes;
-  Window child = None;
-  int x = 0;
-  int y = 0;
-  if (XGetWindowAttributes(display, record->native, &attributes) &&
-      XTranslateCoordinates(display, record->native, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
-    *rect = {x, y, x + attributes.width, y + attributes.height};
-  }
+  if (record->NativeLive()) backend.nativeWindowRect(*record, rect);
   return TRUE;
 }
 
 LONG_PTR GetWindowLongPtr(HWND window, int index) {
-  const x11::WindowRecord* record = x11::FindWindowRecord(window);
+  const subset::WindowRecord* record = subset::FindWindowRecord(window);
   if (!record || index != GWLP_USERDATA) return 0;
   return record->userData;
 }
 
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
-  x11::WindowRecord* record = x11::FindWindowRecord(window);
+  subset::WindowRecord* record = subset::FindWindowRecord(window);
   if (!record || index != GWLP_USERDATA) return 0;
   const LONG_PTR previous = record->userData;
   record->userData = value;
   return previous;
+}
+
+int ShowCursor(BOOL show) {
+  const bool wasHidden = subset::CursorHidden();
+  subset::displayCount += show ? 1 : -1;
+  if (wasHidden != subset::CursorHidden()) {
+    subset::ForEachWindowRecord([](const subset::WindowRecord& record) {
+      if (record.NativeLive()) TheBackend().applyCursor(record);
+    });
+  }
+  return subset::displayCount;
 }

@@ -2,7 +2,7 @@
 // The session's idle inhibition (IdleInhibition.cpp): no window-system type
 // in it, as the session bus is the same under any.
 
-namespace platform::x11 {
+namespace platform::subset {
 
 // While a full-screen window of ours runs outside a host, the session's idle
 // service on the session bus holds off blanking too; nothing happens
@@ -16,4 +16,4 @@ void EndIdleInhibition();
 // a short, bounded time, and only when the service has been answering.
 void FinishIdleInhibition();
 
-}  // namespace platform::x11
+}  // namespace platform::subset

@@ -1,8 +1,8 @@
-#include "platform/x11/TestSeams.h"
+#include "platform/linux/TestSeams.h"
 
-#include "platform/x11/Layer.h"
+#include "platform/linux/Layer.h"
 
-namespace platform::x11 {
+namespace platform::subset {
 namespace {
 
 SubsetCall failingCall = SubsetCall::kNone;
@@ -34,9 +34,4 @@ void ObserveDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (defWindowProcObserver) defWindowProcObserver(window, message, wParam, lParam);
 }
 
-Window NativeWindowForTest(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record ? record->native : None;
-}
-
-}  // namespace platform::x11
+}  // namespace platform::subset

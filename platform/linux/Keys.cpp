@@ -1,18 +1,19 @@
-// Keys: X key symbols as Windows virtual-key codes, and presses and
-// releases as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms.
-#include <X11/Xutil.h>
+// Keys: key symbols as Windows virtual-key codes, and presses and releases
+// as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms. xkbcommon numbers key
+// symbols as X does, so X's list of their names serves both backends; it is
+// a header of constants, with no library behind it.
 #include <X11/keysym.h>
 
 #include <bitset>
 #include <cstddef>
 
-#include "platform/x11/Layer.h"
+#include "platform/linux/Layer.h"
 
-namespace platform::x11 {
+namespace platform::subset {
 namespace {
 
 struct KeyName {
-  KeySym symbol;
+  uint32_t symbol;
   WPARAM code;
 };
 
@@ -52,7 +53,7 @@ constexpr KeyName kKeypadKeys[] = {
 };
 
 template <size_t N>
-WPARAM Lookup(const KeyName (&table)[N], KeySym symbol) {
+WPARAM Lookup(const KeyName (&table)[N], uint32_t symbol) {
   for (const KeyName& key : table) {
     if (key.symbol == symbol) return key.code;
   }
@@ -64,19 +65,20 @@ std::bitset<256> keysDown;
 
 // lParam of a key message: repeat count, scan code, the Alt context bit, the
 // previous key state and the transition bit.
-LPARAM KeyParameters(const XKeyEvent& event, bool alt, bool wasDown, bool release) {
+LPARAM KeyParameters(const KeyEvent& event, bool alt, bool wasDown, bool release) {
   DWORD value = 1;
-  // X key codes are the evdev scan codes plus 8.
-  value |= (static_cast<DWORD>(event.keycode - 8) & 0xFF) << 16;
+  value |= (static_cast<DWORD>(event.scanCode) & 0xFF) << 16;
   if (alt) value |= 1u << 29;
   if (wasDown) value |= 1u << 30;
   if (release) value |= 1u << 31;
   return static_cast<LPARAM>(value);
 }
 
+bool IsKeypadKey(uint32_t symbol) { return symbol >= XK_KP_Space && symbol <= XK_KP_Equal; }
+
 }  // namespace
 
-WPARAM VirtualKeyFor(KeySym unshifted, KeySym interpreted) {
+WPARAM VirtualKeyFor(uint32_t unshifted, uint32_t interpreted) {
   if (IsKeypadKey(unshifted)) {
     if (interpreted >= XK_KP_0 && interpreted <= XK_KP_9) return VK_NUMPAD0 + (interpreted - XK_KP_0);
     return Lookup(kKeypadKeys, interpreted);
@@ -88,17 +90,13 @@ WPARAM VirtualKeyFor(KeySym unshifted, KeySym interpreted) {
   return Lookup(kNamedKeys, unshifted);
 }
 
-void QueueKeyMessage(HWND window, XKeyEvent& event) {
-  const KeySym unshifted = XLookupKeysym(&event, 0);
-  KeySym interpreted = NoSymbol;
-  char text[8];
-  XLookupString(&event, text, sizeof text, &interpreted, nullptr);
-  const WPARAM code = VirtualKeyFor(unshifted, interpreted);
+void QueueKeyMessage(HWND window, const KeyEvent& event) {
+  const WPARAM code = VirtualKeyFor(event.unshifted, event.interpreted);
   if (code == 0) return;
 
-  const bool release = event.type == KeyRelease;
+  const bool release = event.release;
   // The state is the one before this event, so a press of Alt itself counts.
-  const bool alt = (event.state & Mod1Mask) != 0 || (!release && code == VK_MENU);
+  const bool alt = event.altHeld || (!release && code == VK_MENU);
   const bool wasDown = release || keysDown[code];
   keysDown[code] = !release;
   // Alt makes system keys, and F10 alone is the menu key.
@@ -107,4 +105,4 @@ void QueueKeyMessage(HWND window, XKeyEvent& event) {
   QueueInput(window, message, code, KeyParameters(event, alt, wasDown, release));
 }
 
-}  // namespace platform::x11
+}  // namespace platform::subset

@@ -1,15 +1,16 @@
-// The thread's message queue, posted messages before input from X events,
+// The thread's message queue, posted messages before input from the window
+// system's events,
 // and what DefWindowProc does with the messages a window procedure leaves
 // alone. The shell runs on one thread, so one queue serves it.
 #include <time.h>
 
 #include <deque>
 
+#include "platform/linux/Backend.h"
+#include "platform/linux/TestSeams.h"
 #include "platform/posix/EndSignals.h"
-#include "platform/x11/Layer.h"
-#include "platform/x11/TestSeams.h"
 
-namespace platform::x11 {
+namespace platform::subset {
 namespace {
 
 std::deque<MSG> posted;
@@ -58,6 +59,23 @@ void DiscardFrom(std::deque<MSG>& queue, HWND window) {
 
 constexpr LPARAM kAltDown = LPARAM{1} << 29;
 
+// An end signal closes every window once, new ones too: a pass that was
+// ending when it came must not swallow it.
+void CloseWindowsOnEndSignal() {
+  if (!EndSignalArrived()) return;
+  ForEachWindowRecord([](WindowRecord& record) {
+    if (record.closedBySignal) return;
+    record.closedBySignal = true;
+    PostMessage(record.handle, WM_CLOSE, 0, 0);
+  });
+}
+
+// Whatever has arrived, as messages.
+void TranslatePendingEvents() {
+  CloseWindowsOnEndSignal();
+  TheBackend().translatePendingEvents();
+}
+
 }  // namespace
 
 void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,58 +94,58 @@ void DiscardMessagesOf(HWND window) {
   DiscardFrom(input, window);
 }
 
-}  // namespace platform::x11
+}  // namespace platform::subset
 
-namespace x11 = platform::x11;
+namespace subset = platform::subset;
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (window && !x11::FindWindowRecord(window)) return FALSE;
-  x11::posted.push_back(x11::MakeMessage(window, message, wParam, lParam));
-  x11::arrivedSinceLook = true;
+  if (window && !subset::FindWindowRecord(window)) return FALSE;
+  subset::posted.push_back(subset::MakeMessage(window, message, wParam, lParam));
+  subset::arrivedSinceLook = true;
   return TRUE;
 }
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
-  x11::TranslatePendingEvents();
-  x11::arrivedSinceLook = false;
+  subset::TranslatePendingEvents();
+  subset::arrivedSinceLook = false;
   // Posted messages go before input, as on Windows.
-  return x11::TakeFrom(x11::posted, message, window, first, last, remove) ||
-         x11::TakeFrom(x11::input, message, window, first, last, remove);
+  return subset::TakeFrom(subset::posted, message, window, first, last, remove) ||
+         subset::TakeFrom(subset::input, message, window, first, last, remove);
 }
 
 LRESULT DispatchMessage(const MSG* message) {
   if (!message || !message->hwnd) return 0;
-  return x11::SendToWindow(message->hwnd, message->message, message->wParam, message->lParam);
+  return subset::SendToWindow(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 BOOL WaitMessage() {
-  Display* display = x11::Connection();
-  x11::TranslatePendingEvents();
-  while (!x11::arrivedSinceLook) {
-    // Nothing else can post on this one thread: without a display no
+  const int events = subset::TheBackend().eventDescriptor();
+  subset::TranslatePendingEvents();
+  while (!subset::arrivedSinceLook) {
+    // Nothing else can post on this one thread: without a window system no
     // message can ever arrive.
-    if (!display) return FALSE;
+    if (events < 0) return FALSE;
     // An end signal wakes the wait too.
-    if (!platform::WaitForInputOrEndSignal(ConnectionNumber(display), -1)) return FALSE;
-    x11::TranslatePendingEvents();
+    if (!platform::WaitForInputOrEndSignal(events, -1)) return FALSE;
+    subset::TranslatePendingEvents();
   }
   return TRUE;
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  x11::ObserveDefWindowProc(window, message, wParam, lParam);
+  subset::ObserveDefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & x11::kAltDown)) x11::SendToWindow(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F4 && (lParam & subset::kAltDown)) subset::SendToWindow(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SYSCOMMAND:
       // The low four bits are the system's own. Alt+F4 above is the one
       // system command made here: minimising, maximising, moving, sizing and
-      // the system menu belong to the window manager on X.
-      if ((wParam & 0xFFF0) == SC_CLOSE) x11::SendToWindow(window, WM_CLOSE, 0, 0);
+      // the system menu belong to the window manager or the compositor.
+      if ((wParam & 0xFFF0) == SC_CLOSE) subset::SendToWindow(window, WM_CLOSE, 0, 0);
       return 0;
     default:
       return 0;

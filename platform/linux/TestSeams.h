@@ -2,11 +2,9 @@
 // Seams for tests of the shell and of this layer: make one call fail, count
 // what is alive, watch what reaches DefWindowProc. Nothing here is a
 // setting; they are linked into the program, which never calls them.
-#include <X11/Xlib.h>
+#include "platform/linux/Win32Subset.h"
 
-#include "platform/x11/Win32Subset.h"
-
-namespace platform::x11 {
+namespace platform::subset {
 
 enum class SubsetCall {
   kNone,
@@ -35,10 +33,4 @@ using DefWindowProcObserver = void (*)(HWND window, UINT message, WPARAM wParam,
 void SetDefWindowProcObserverForTest(DefWindowProcObserver observer);
 void ObserveDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Windows made from here on are top-level again, as before UseHostWindow.
-void StopUsingHostWindowForTest();
-
-// The X window behind a window handle; None until it is made.
-Window NativeWindowForTest(HWND window);
-
-}  // namespace platform::x11
+}  // namespace platform::subset
