@@ -1,5 +1,5 @@
 # What `cmake --install` puts where. On Linux, with GNUInstallDirs: the
-# program, the XScreenSaver hack (a link to the program, where Debian keeps
+# program and the command that adds it to a user's XScreenSaver list, the XScreenSaver hack (a link to the program, where Debian keeps
 # hacks), the hack's settings file, the man page, the desktop entries (the
 # program's, and the screen-saver hosts'), the icons and the papers. On Windows: the screen saver with its papers side by side,
 # the contents of the zip.
@@ -16,6 +16,9 @@ endif()
 
 include(GNUInstallDirs)
 install(TARGETS zintara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command that adds the hack to a user's XScreenSaver list, beside the
+# program it names.
+install(PROGRAMS resources/zintara-add-to-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The hack is the program itself: a relative link keeps a staged or relocated
 # tree whole. install() copies a link as a link.
@@ -28,6 +31,7 @@ install(FILES ${PROJECT_BINARY_DIR}/hack/zintara DESTINATION ${zintaraHackDir})
 install(FILES resources/zintara.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The Debian package carries the page compressed instead (cmake/Packaging.cmake).
 install(FILES ${ZINTARA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT manual)
+install(FILES ${ZINTARA_COMMAND_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
 install(FILES resources/zintara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The screen-saver hosts of the MATE line list the entries of

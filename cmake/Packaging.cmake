@@ -48,8 +48,9 @@ patterns follow one another with eased changes.
 .
 It runs on its own in a window that covers the screen, or drawing in the
 window that a screen-saver host hands it: MATE's screen-saver preferences
-list it; XScreenSaver runs it once an entry for it is added to the
-programs of ~/.xscreensaver; xsecurelock runs it as its saver module.")
+list it; XScreenSaver lists it once zintara-add-to-xscreensaver has added
+it to the programs of ~/.xscreensaver; xsecurelock runs it as its saver
+module.")
 
 # What Debian asks of every package beyond the install rules: the copyright
 # file and the changelog, compressed like the man page.
@@ -61,7 +62,7 @@ if(failed)
   message(FATAL_ERROR "date could not read the release date ${ZINTARA_RELEASE_DATE}")
 endif()
 configure_file(resources/debian/changelog.in ${zintaraDebian}/changelog @ONLY)
-foreach(file ${zintaraDebian}/changelog ${ZINTARA_MAN_PAGE})
+foreach(file ${zintaraDebian}/changelog ${ZINTARA_MAN_PAGE} ${ZINTARA_COMMAND_MAN_PAGE})
   get_filename_component(name ${file} NAME)
   execute_process(COMMAND gzip -9nc ${file} OUTPUT_FILE ${zintaraDebian}/${name}.gz RESULT_VARIABLE failed)
   if(failed)
@@ -71,6 +72,8 @@ endforeach()
 install(FILES resources/debian/copyright ${zintaraDebian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${zintaraDebian}/zintara.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${zintaraDebian}/zintara-add-to-xscreensaver.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian
+        EXCLUDE_FROM_ALL)
 
 # The package: every component but the uncompressed man page, plus Debian's.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"

@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,17 @@ class ScreenSaverHost : public testing::Test {
     EXPECT_EQ(FileLines(record_ + ".stderr"), std::vector<std::string>{});
   }
 
+  // Starts the XScreenSaver daemon and gives it `request` once it answers,
+  // which it does once it has started.
+  void StartDaemon(HostProcess* daemon, const std::string& request) {
+    ASSERT_TRUE(daemon->Start({"xscreensaver", "-no-splash", "-verbose"}, HostEnvironment(), account_, log_));
+    HostProcess command;
+    ASSERT_TRUE(WaitUntil(kPictureTimeoutMs, [&] {
+      command.Start({"xscreensaver-command", request}, HostEnvironment(), account_, log_);
+      return command.Wait(5000) == 0;
+    })) << HostLog();
+  }
+
   std::string HostLog() const {
     std::string text;
     for (const std::string& line : FileLines(log_)) text += line + "\n";
@@ -146,13 +159,7 @@ TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
                                     "unfade: False\nsplash: False\nprograms: GL: \"Zintara\" " +
                                         hack + "\\n\n"));
   HostProcess daemon;
-  ASSERT_TRUE(daemon.Start({"xscreensaver", "-no-splash", "-verbose"}, HostEnvironment(), account_, log_));
-  // The daemon answers commands once it has started.
-  HostProcess activate;
-  ASSERT_TRUE(WaitUntil(kPictureTimeoutMs, [&] {
-    activate.Start({"xscreensaver-command", "-activate"}, HostEnvironment(), account_, log_);
-    return activate.Wait(5000) == 0;
-  })) << HostLog();
+  ASSERT_NO_FATAL_FAILURE(StartDaemon(&daemon, "-activate"));
 
   ASSERT_NO_FATAL_FAILURE(ExpectKaleidoscopeOnScreen());
   // A cycle ends the hack while the daemon's drawing process stays, which
@@ -196,6 +203,126 @@ TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
   EXPECT_EQ(deactivate.Wait(5000), 0);
   ExpectSaverEndedBySigterm(2);
 }
+
+// zintara-add-to-xscreensaver for a user who has no ~/.xscreensaver yet and
+// for one whose settings wrote it, with the daemon running: afterwards the
+// daemon's list reaches Zintara at the place the command reports, and a
+// second run changes nothing. The command sits beside a "zintara" that runs
+// the program through the recorder, as an install puts it beside the program.
+struct SettingsCase {
+  const char* name;
+  const char* file;  // nullptr: none yet
+};
+
+void PrintTo(const SettingsCase& settings, std::ostream* out) { *out << settings.name; }
+
+class AddToXScreenSaver : public ScreenSaverHost, public testing::WithParamInterface<SettingsCase> {
+ protected:
+  // Runs the command as the host's user; its output, or "status N" when it fails.
+  std::string RunCommand() {
+    const std::string said = home_ + "/said";
+    std::filesystem::remove(said);
+    HostProcess command;
+    if (!command.Start({command_}, HostEnvironment(), account_, said)) return "not started";
+    const int status = command.Wait(kEndTimeoutMs);
+    std::string text;
+    for (const std::string& line : FileLines(said)) text += line + "\n";
+    return status == 0 ? text : "status " + std::to_string(status) + ": " + text;
+  }
+
+  void StageCommand() {
+    const std::string folder = home_ + "/installed";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    command_ = folder + "/zintara-add-to-xscreensaver";
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::copy_file(ZINTARA_ADD_TO_XSCREENSAVER, command_, error)) << error.message();
+    ASSERT_EQ(chmod(command_.c_str(), 0755), 0);
+    std::string line = "exec";
+    for (const std::string& word : SaverCommand({})) line += " '" + word + "'";
+    const std::string program = folder + "/zintara";
+    ASSERT_NO_FATAL_FAILURE(WriteFile(program, "#!/bin/sh\n" + line + " \"$@\"\n"));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  }
+
+  std::string command_;
+};
+
+std::string FileText(const std::string& path) {
+  std::string text;
+  for (const std::string& line : FileLines(path)) text += line + "\n";
+  return text;
+}
+
+TEST_P(AddToXScreenSaver, TheDaemonsListReachesItAndASecondRunChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StageCommand());
+  const std::string settings = home_ + "/.xscreensaver";
+  if (GetParam().file) {
+    ASSERT_NO_FATAL_FAILURE(WriteFile(settings, GetParam().file));
+  }
+  HostProcess daemon;
+  ASSERT_NO_FATAL_FAILURE(StartDaemon(&daemon, "-version"));
+
+  const std::string said = RunCommand();
+  const size_t at = said.find("(hack ");
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string place = std::to_string(std::stoi(said.substr(at + 6)));
+  const std::string written = FileText(settings);
+  if (GetParam().file) {
+    EXPECT_EQ(FileText(settings + ".bak"), GetParam().file);
+    // The user's lines all stay, in their order, with one line more.
+    std::vector<std::string> before = FileLines(settings + ".bak");
+    std::vector<std::string> after = FileLines(settings);
+    ASSERT_EQ(after.size(), before.size() + 1) << written;
+    const auto added = std::find_if(after.begin(), after.end(), [](const std::string& line) {
+      return line.find("\"Zintara\"") != std::string::npos;
+    });
+    ASSERT_NE(added, after.end()) << written;
+    after.erase(added);
+    EXPECT_EQ(after, before);
+  }
+  const std::string again = RunCommand();
+  EXPECT_NE(again.find("already in the programs"), std::string::npos) << again;
+  EXPECT_NE(again.find("(hack " + place + ")"), std::string::npos) << again;
+  EXPECT_EQ(FileText(settings), written);
+  EXPECT_FALSE(std::filesystem::exists(settings + ".bak.1"));
+
+  HostProcess select;
+  ASSERT_TRUE(select.Start({"xscreensaver-command", "-select", place}, HostEnvironment(), account_, log_));
+  EXPECT_EQ(select.Wait(5000), 0) << HostLog();
+  ASSERT_NO_FATAL_FAILURE(ExpectKaleidoscopeOnScreen());
+  HostProcess deactivate;
+  ASSERT_TRUE(deactivate.Start({"xscreensaver-command", "-deactivate"}, HostEnvironment(), account_, log_));
+  EXPECT_EQ(deactivate.Wait(5000), 0);
+  ExpectSaverEndedBySigterm(1);
+}
+
+// As xscreensaver-settings writes the file: a hack over two lines, a
+// disabled one, and the blank line that ends the list.
+constexpr char kWrittenBySettings[] =
+    "# XScreenSaver Preferences File\n"
+    "\n"
+    "mode:\t\trandom\n"
+    "timeout:\t1:00:00\n"
+    "lock:\t\tFalse\n"
+    "fade:\t\tFalse\n"
+    "unfade:\t\tFalse\n"
+    "splash:\t\tFalse\n"
+    "selected:\t0\n"
+    "\n"
+    "programs:\t\t\t\t\t\t\t\t      \\\n"
+    "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+    "-\t\t\t\tpyro --root\t\t\t\t    \\n\\\n"
+    "  GL: \t\t\t\t\"Gears (planetary)\"  gears --root --count 3   \\\n"
+    "\t\t\t\t  --planetary\t\t\t    \\n\\\n"
+    "\n"
+    "\n"
+    "pointerHysteresis:\t10\n";
+
+INSTANTIATE_TEST_SUITE_P(Settings, AddToXScreenSaver,
+                         testing::Values(SettingsCase{"NoFileYet", nullptr},
+                                         SettingsCase{"WrittenBySettings", kWrittenBySettings}),
+                         [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 TEST_F(ScreenSaverHost, XSecureLockShowsItOnTheLockScreenAndEndsIt) {
   // A saver module is one program without arguments.

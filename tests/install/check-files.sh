@@ -4,15 +4,19 @@
 #   check-files.sh settings FILE.xml PROGRAM   XScreenSaver's settings file: well-formed, the hack's
 #                                              name, a description, and only window options, each
 #                                              one that PROGRAM's --help lists
-#   check-files.sh man FILE.6 PROGRAM          the man page renders without a warning, with every
+#   check-files.sh man FILE PROGRAM [VERSIONED]
+#                                              the man page renders without a warning, with every
 #                                              section and every option of PROGRAM's --help, its
 #                                              words as the source has them (none run together),
-#                                              and its header has PROGRAM's --version
+#                                              and its header has the --version of VERSIONED (the
+#                                              program itself unless named); the program's own
+#                                              page, zintara(6), also has its keys and hosts
 #   check-files.sh desktop FILE                the desktop entry validates without a warning
 set -euo pipefail
 kind=$1
 file=$2
 program=${3:-}
+versioned=${4:-$program}
 # The options that the program's usage lists.
 usage_options() {
   "$program" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u
@@ -60,14 +64,19 @@ case "$kind" in
   man)
     groff -man -ww -z "$file" > "$out" 2>&1 || fail "groff failed: $(cat "$out")"
     [ ! -s "$out" ] || fail "groff warns: $(cat "$out")"
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+    sections=(NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS")
+    if grep -q '^\.TH ZINTARA ' "$file"; then
+      sections+=(KEYS)
+      grep -q '^\.TH ZINTARA 6 ' "$file" || fail "not in section 6"
+      grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
+    fi
+    for section in "${sections[@]}"; do
       grep -q "^\.SH \"\?$section\"\?$" "$file" || fail "no $section section"
     done
-    grep -q '^\.TH ZINTARA 6 ' "$file" || fail "not in section 6"
-    version=$("$program" --version | head -n 1)
-    grep -qE "^\.TH ZINTARA 6 \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" \"$version\" " "$file" ||
-      fail "its header has no date or not the program's version ($version): $(grep '^\.TH' "$file")"
-    grep -q 'XSCREENSAVER_WINDOW' "$file" || fail "says nothing of XSCREENSAVER_WINDOW"
+    name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
+    version=$("$versioned" --version | head -n 1)
+    grep -qE "^\.TH $name [0-9] \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" \"$version\" " "$file" ||
+      fail "its header has not $name, a date and the program's version ($version): $(grep '^\.TH' "$file")"
     # An alternating-font macro (.BR, .IR...) joins its arguments: words
     # given to it as arguments of their own run together.
     diff <(source_words "$file") <(rendered_words "$file") > "$out" ||

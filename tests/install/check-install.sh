@@ -28,8 +28,18 @@ check_tree() {
     cat "$work/diff"
     failures=1
   fi
-  if [ ! -x "$tree/bin/zintara" ]; then
-    echo "FAIL: $what: bin/zintara is not an executable file"
+  for program in zintara zintara-add-to-xscreensaver; do
+    if [ ! -x "$tree/bin/$program" ]; then
+      echo "FAIL: $what: bin/$program is not an executable file"
+      failures=1
+    fi
+  done
+  # The installed command finds the program installed beside it.
+  local home
+  home=$(mktemp -d -p "$work")
+  if ! HOME=$home "$tree/bin/zintara-add-to-xscreensaver" > "$work/said" 2>&1 ||
+    ! grep -qF "\"Zintara\"  $tree/bin/zintara --root" "$home/.xscreensaver"; then
+    echo "FAIL: $what: zintara-add-to-xscreensaver added no entry for $tree/bin/zintara: $(cat "$work/said")"
     failures=1
   fi
   if ! cmp -s "$tree/libexec/xscreensaver/zintara" "$tree/bin/zintara"; then

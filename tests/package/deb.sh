@@ -54,7 +54,7 @@ case "$mode" in
       case "$perms" in
         d*) [ "$perms" = drwxr-xr-x ] || fail "$path: $perms" ;;
         l*) ;;
-        *) [ "$path" = ./usr/bin/zintara ] && want=-rwxr-xr-x || want=-rw-r--r--
+        *) case "$path" in ./usr/bin/*) want=-rwxr-xr-x ;; *) want=-rw-r--r-- ;; esac
           [ "$perms" = "$want" ] || fail "$path: $perms, not $want" ;;
       esac
     done
