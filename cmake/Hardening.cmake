@@ -15,7 +15,8 @@
 include(CheckPIESupported)
 
 set(hardeningByDefault OFF)
-if(NOT WIN32 AND NOT MSVC AND NOT ZINTARA_SANITIZE)
+# WebAssembly has none of ELF's relocations or stack layout to harden.
+if(NOT WIN32 AND NOT MSVC AND NOT ZINTARA_SANITIZE AND NOT EMSCRIPTEN)
   set(hardeningByDefault ON)
 endif()
 option(ZINTARA_HARDENING "Build with PIE, the stack protector, _FORTIFY_SOURCE and full RELRO" ${hardeningByDefault})

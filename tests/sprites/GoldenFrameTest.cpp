@@ -19,6 +19,14 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr int kTolerance = 2;  // blending may round differently elsewhere
 constexpr int64_t kCalendar = 1001;
+// The pixels in a thousand that may differ by more than the tolerance. None
+// on llvmpipe, here or under Wine. The browser's rasteriser (WebGL through
+// SwiftShader) filters textures with its own rounding and, clipping by
+// fragment, gives a few pixels on the copies' boundaries to the other copy.
+#ifndef ZINTARA_GOLDEN_DIFFERING_PER_MILLE
+#define ZINTARA_GOLDEN_DIFFERING_PER_MILLE 0
+#endif
+constexpr int kDifferingPerMille = ZINTARA_GOLDEN_DIFFERING_PER_MILLE;
 
 struct GoldenCase {
   const char* name;
@@ -80,9 +88,10 @@ TEST_P(GoldenFrameTest, FixedSeedAndClockGiveTheReferenceFrame) {
   ASSERT_EQ(golden.height, actual.height);
   int worst = 0;
   const int differing = DifferingPixels(actual, golden, &worst);
-  if (differing > 0) WritePng(std::string(c.name) + ".actual.png", actual);
-  EXPECT_EQ(differing, 0) << "largest difference " << worst << "; this frame is in " << c.name
-                          << ".actual.png";
+  const int allowed = kWidth * kHeight * kDifferingPerMille / 1000;
+  if (differing > allowed) WritePng(std::string(c.name) + ".actual.png", actual);
+  EXPECT_LE(differing, allowed) << "largest difference " << worst << "; this frame is in " << c.name
+                                << ".actual.png";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrameTest, testing::ValuesIn(kGoldenCases),

@@ -13,6 +13,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${1:-$root/build-win32/deps}
 toolchain=$root/cmake/mingw-i686.cmake
 . "$root/tools/cache.sh"
+. "$root/tools/prebuilt.sh"
 export ZINTARA_CACHE_FALLBACK=${ZINTARA_CACHE_FALLBACK:-$(dirname "$prefix")/cache}
 
 jpeg=$(bash "$root/tools/debian-source.sh" resolve libjpeg-turbo)
@@ -25,43 +26,18 @@ command -v nasm > /dev/null || simd=0
 key=$( (cat "$0" "$toolchain"; i686-w64-mingw32-gcc-win32 --version 2>&1 | sed -n 1p; cmake --version | sed -n 1p
   echo "$simd") | sha256sum | cut -c1-12)
 name=jpeg-${jpegVersion#*:}_png-${pngVersion#*:}-$key
-out=$(zintara_cache_home)/win32-deps/$name
-
-linkPrefix() {
-  mkdir -p "$(dirname "$prefix")"
-  [ -L "$prefix" ] || rm -rf "$prefix"
-  ln -sfn "$out" "$prefix"
-  echo "build-deps: $prefix is libjpeg $jpegVersion and libpng $pngVersion (JPEG SIMD: $simd)"
-}
 
 # A finished build never changes: it is used as it is, even from a cache
 # that cannot be written.
-if [ -f "$out/.complete" ]; then
-  linkPrefix
-  exit 0
-fi
-cache=$(zintara_cache_writable build-deps win32-deps) || exit 1
-out=$cache/win32-deps/$name
-# Runs of this user take turns: the libraries are installed where they stay.
-exec 9> "$cache/win32-deps/lock"
-flock 9
-if [ -f "$out/.complete" ]; then
-  linkPrefix
-  exit 0
-fi
-rm -rf "$out"
-work=$(mktemp -d "$cache/win32-deps/.build-XXXXXX")
+prebuilt_begin build-deps win32-deps "$name" "$prefix" "libjpeg $jpegVersion and libpng $pngVersion (JPEG SIMD: $simd)"
+out=$prebuilt_out work=$prebuilt_work
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Runs a step with its output in a log, which is shown only when it fails.
+# Each step's output goes to a log, shown only when it fails.
 step() {
-  local log=$work/$1.log
+  local name=$1
   shift
-  "$@" > "$log" 2>&1 || {
-    cat "$log" >&2
-    echo "build-deps: failed: $*" >&2
-    return 1
-  }
+  logged "$work/$name.log" "$@"
 }
 
 step jpeg-configure cmake -S "$jpegSrc" -B "$work/build-jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -80,4 +56,4 @@ step png-install cmake --install "$work/build-png"
   { echo "build-deps: the install in $out lacks libjpeg.a, libpng16.a or jpeglib.h" >&2; exit 1; }
 printf 'libjpeg-turbo %s\nlibpng1.6 %s\n' "$jpegVersion" "$pngVersion" > "$out/.complete"
 rm -rf "$work"
-linkPrefix
+prebuilt_finish

@@ -1,0 +1,47 @@
+// GlTestWindow in the browser: a WebGL 1 context on the page's canvas, with
+// the attributes of the program's own (no alpha in the page's picture, a
+// depth buffer, no multisampling), so the GL tests of the portable core run
+// unchanged over the OpenGL subset of platform/web/gl.
+#include <emscripten/html5.h>
+
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/GlTestWindow.h"
+
+namespace {
+
+const char kCanvas[] = "#canvas";
+
+}  // namespace
+
+bool GlTestWindow::Open(int width, int height) {
+  if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.preserveDrawingBuffer = EM_TRUE;
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) return false;
+  context_ = reinterpret_cast<void*>(context);
+  width_ = width;
+  height_ = height;
+  return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+void GlTestWindow::Close() {
+  if (!context_) return;
+  const auto context = static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_));
+  emscripten_webgl_make_context_current(0);
+  emscripten_webgl_destroy_context(context);
+  context_ = nullptr;
+}
+
+// The page shows the canvas when the test hands control back to the browser.
+void GlTestWindow::SwapBuffers() {}
+
+// Nothing is unloaded in a page: nothing to pin.
+void KeepGlDriverLoaded() {}

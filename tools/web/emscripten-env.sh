@@ -1,0 +1,5 @@
+# Sourced by the web scripts: what Debian's emscripten needs under this
+# machine's node. Its own compiler scripts load acorn from Debian's node
+# modules, and its generated programs must not meet node's fetch.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+export EM_NODE_JS=${EM_NODE_JS:-$(command -v node)}
