@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/hosts/BusFixtures.h"
 #include "tests/hosts/HostFixtures.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
@@ -30,96 +31,6 @@ namespace {
 
 constexpr int kShowTimeoutMs = 15000;
 constexpr int kExitTimeoutMs = 10000;
-constexpr int kBusTimeoutMs = 10000;
-
-// A child process of the test, ended by its id.
-class Child {
- public:
-  ~Child() { Stop(); }
-
-  // Runs `command` with `environment` added; its standard output goes to
-  // `outputFd` when that is not negative.
-  bool Start(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-             int outputFd = -1) {
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-      const int nullFile = open("/dev/null", O_RDWR);
-      dup2(nullFile, STDIN_FILENO);
-      dup2(outputFd >= 0 ? outputFd : nullFile, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-    return true;
-  }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// A session bus of the test's own; its address once it listens.
-bool StartSessionBus(Child& daemon, std::string* address) {
-  int ends[2];
-  if (pipe(ends) != 0) return false;
-  const bool started = daemon.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
-                                    {}, ends[1]);
-  close(ends[1]);
-  std::string text;
-  const bool answered = started && WaitUntil(kBusTimeoutMs, [&] {
-                          pollfd source = {ends[0], POLLIN, 0};
-                          char buffer[256];
-                          if (poll(&source, 1, 0) > 0) {
-                            const ssize_t got = read(ends[0], buffer, sizeof buffer);
-                            if (got > 0) text.append(buffer, static_cast<size_t>(got));
-                          }
-                          return text.find('\n') != std::string::npos;
-                        });
-  close(ends[0]);
-  if (!answered) return false;
-  *address = text.substr(0, text.find('\n'));
-  return true;
-}
-
-// The service's log as fields: each line split at its tabs.
-using Entries = std::vector<std::vector<std::string>>;
-
-Entries ReadLog(const std::string& path) {
-  Entries entries;
-  for (const std::string& line : FileLines(path)) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, '\t')) fields.push_back(field);
-    if (!fields.empty() && fields[0] != "ready") entries.push_back(fields);
-  }
-  return entries;
-}
-
-std::string Describe(const Entries& entries) {
-  std::string text = "the service's log:\n";
-  for (const auto& fields : entries) {
-    for (const std::string& field : fields) text += field + " ";
-    text += "\n";
-  }
-  return text;
-}
-
-size_t Count(const Entries& entries, const std::string& kind) {
-  size_t count = 0;
-  for (const auto& fields : entries) count += fields[0] == kind;
-  return count;
-}
 
 // What the service should have seen once a run ends: `passes` inhibitions,
 // each given back by UnInhibit with its own cookie, or, with `byNameGone`,
@@ -224,10 +135,12 @@ TEST_P(IdleInhibitionEnd, OnePerFullScreenPassGivenBackOnTheEnd) {
 
   GetParam().end(program_, window_);
   ASSERT_TRUE(program_.WaitForExit(kExitTimeoutMs)) << "the program did not end";
-  ASSERT_TRUE(WaitUntil(kExitTimeoutMs, [&] {
-    const Entries entries = ReadLog(log_);
-    return Count(entries, "uninhibit") + Count(entries, "gone") >= 1;
-  })) << "the inhibition was not given back\n"
+  ASSERT_TRUE(WaitUntil(kExitTimeoutMs,
+                        [&] {
+                          const Entries entries = ReadLog(log_);
+                          return Count(entries, "uninhibit") + Count(entries, "gone") >= 1;
+                        }))
+      << "the inhibition was not given back\n"
       << Describe(ReadLog(log_));
   ExpectEachGivenBack(ReadLog(log_), 1, GetParam().byNameGone);
 }
@@ -237,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EndCase{"Escape", [](ProgramUnderTest& program, Window) { program.PressKey(XK_Escape); }, false},
         EndCase{"WindowManagerClose",
-                [](ProgramUnderTest& program, Window window) { SendWindowManagerClose(program.display(), window); },
+                [](ProgramUnderTest& program, Window window) {
+                  SendWindowManagerClose(program.display(), window);
+                },
                 false},
         EndCase{"Sigterm", [](ProgramUnderTest& program, Window) { kill(program.pid(), SIGTERM); }, false},
         EndCase{"Sigint", [](ProgramUnderTest& program, Window) { kill(program.pid(), SIGINT); }, false},
@@ -261,7 +176,8 @@ TEST_F(IdleInhibition, AWindowHoldsNoneAndEachFullScreenPassItsOwn) {
 
   program_.PressKey(XK_F1);
   ASSERT_NE(program_.WaitForWindow(kShowTimeoutMs, {window_, windowed}), None);
-  ASSERT_TRUE(LogReaches("inhibit", 2)) << "none for the second full-screen pass\n" << Describe(ReadLog(log_));
+  ASSERT_TRUE(LogReaches("inhibit", 2)) << "none for the second full-screen pass\n"
+                                        << Describe(ReadLog(log_));
   ASSERT_NO_FATAL_FAILURE(ExpectRanNormally());
   ASSERT_TRUE(LogReaches("uninhibit", 2)) << Describe(ReadLog(log_));
   ExpectEachGivenBack(ReadLog(log_), 2, false);
@@ -273,7 +189,8 @@ TEST_F(IdleInhibition, InAHostsWindowNone) {
   ASSERT_NO_FATAL_FAILURE(StartService());
   const Window host = MakeHostWindow(program_.display(), 320, 240);
   ASSERT_TRUE(program_.StartProgram({}, {BusEnvironment(), "XSCREENSAVER_WINDOW=" + WindowIdText(host)}));
-  ASSERT_TRUE(WaitUntil(kShowTimeoutMs, [&] { return MappedChildren(program_.display(), host).size() == 1; }));
+  ASSERT_TRUE(
+      WaitUntil(kShowTimeoutMs, [&] { return MappedChildren(program_.display(), host).size() == 1; }));
   kill(program_.pid(), SIGTERM);
   ASSERT_TRUE(program_.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(program_.exitCode(), -SIGTERM);

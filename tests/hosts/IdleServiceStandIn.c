@@ -8,19 +8,39 @@
  *   uninhibit SENDER COOKIE
  *   gone     SENDER                  (left the bus with an inhibition held)
  *   refused  SENDER                  (with "refuse": Inhibit answered by an error)
- *   idle-service-stand-in LOG [refuse]
- */
+ *   answered COOKIE                  (with "late": Inhibit's answer sent)
+ *   idle-service-stand-in LOG [refuse|silent|late]
+ * A service that stops answering: with "silent" Inhibit is taken (and
+ * logged) but never answered, with "late" it is answered 5 s after it came;
+ * UnInhibit is always answered at once. */
 #include <dbus/dbus.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #define SERVICE "org.freedesktop.ScreenSaver"
 #define MAX_HOLDERS 64
 
 static FILE* logFile;
 static int refuse;
+static int silent;
+static int late;
 static dbus_uint32_t lastCookie;
+
+#define LATE_MS 5000
+static struct {
+  DBusMessage* reply;
+  dbus_uint32_t cookie;
+  long long dueMs;
+} delayed[MAX_HOLDERS];
+static int delayedCount;
+
+static long long NowMs(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
 
 static struct {
   char sender[128];
@@ -66,9 +86,32 @@ static void OnInhibit(DBusConnection* bus, DBusMessage* call) {
     holders[holderCount++].cookie = cookie;
   }
   Log("inhibit\t%s\t%s\t%s\t%u\n", sender, application, reason, (unsigned)cookie);
+  if (silent) return;
   DBusMessage* reply = dbus_message_new_method_return(call);
   dbus_message_append_args(reply, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID);
+  if (late && delayedCount < MAX_HOLDERS) {
+    delayed[delayedCount].reply = reply;
+    delayed[delayedCount].cookie = cookie;
+    delayed[delayedCount++].dueMs = NowMs() + LATE_MS;
+    return;
+  }
   Reply(bus, reply);
+}
+
+/* Sends the late answers that are due; the time until the next, or -1. */
+static int SendDueAnswers(DBusConnection* bus) {
+  int untilNext = -1;
+  for (int i = 0; i < delayedCount; ++i) {
+    const long long left = delayed[i].dueMs - NowMs();
+    if (left <= 0) {
+      Reply(bus, delayed[i].reply);
+      Log("answered\t%u\n", (unsigned)delayed[i].cookie);
+      delayed[i--] = delayed[--delayedCount];
+    } else if (untilNext < 0 || left < untilNext) {
+      untilNext = (int)left;
+    }
+  }
+  return untilNext;
 }
 
 static void OnUnInhibit(DBusConnection* bus, DBusMessage* call) {
@@ -79,7 +122,8 @@ static void OnUnInhibit(DBusConnection* bus, DBusMessage* call) {
     return;
   }
   for (int i = 0; i < holderCount; ++i) {
-    if (holders[i].cookie == cookie && strcmp(holders[i].sender, sender) == 0) holders[i] = holders[--holderCount];
+    if (holders[i].cookie == cookie && strcmp(holders[i].sender, sender) == 0)
+      holders[i] = holders[--holderCount];
   }
   Log("uninhibit\t%s\t%u\n", sender, (unsigned)cookie);
   Reply(bus, dbus_message_new_method_return(call));
@@ -89,8 +133,8 @@ static void OnNameOwnerChanged(DBusMessage* signal) {
   const char* name = "";
   const char* before = "";
   const char* after = "";
-  if (!dbus_message_get_args(signal, NULL, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before, DBUS_TYPE_STRING,
-                             &after, DBUS_TYPE_INVALID) ||
+  if (!dbus_message_get_args(signal, NULL, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                             DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID) ||
       *after)
     return;
   for (int i = 0; i < holderCount; ++i) {
@@ -108,6 +152,8 @@ int main(int argc, char** argv) {
   logFile = fopen(argv[1], "a");
   if (!logFile) return 1;
   refuse = argc > 2 && strcmp(argv[2], "refuse") == 0;
+  silent = argc > 2 && strcmp(argv[2], "silent") == 0;
+  late = argc > 2 && strcmp(argv[2], "late") == 0;
   DBusError error;
   dbus_error_init(&error);
   DBusConnection* bus = dbus_bus_get(DBUS_BUS_SESSION, &error);
@@ -122,7 +168,7 @@ int main(int argc, char** argv) {
   }
   dbus_bus_add_match(bus, "type='signal',interface='org.freedesktop.DBus',member='NameOwnerChanged'", &error);
   Log("ready\n");
-  while (dbus_connection_read_write(bus, -1)) {
+  while (dbus_connection_read_write(bus, SendDueAnswers(bus))) {
     DBusMessage* message;
     while ((message = dbus_connection_pop_message(bus))) {
       if (dbus_message_is_method_call(message, SERVICE, "Inhibit")) {

@@ -81,6 +81,8 @@ class ProgramUnderTest {
   // program's problem only.
   void StopServer();
   pid_t pid() const { return pid_; }
+  // The private Xvfb's process; -1 without one.
+  pid_t serverPid() const { return server_.pid(); }
   // The program's current directory, where its snapshots go.
   const std::string& workingDirectory() const { return workingDirectory_; }
 
