@@ -25,8 +25,7 @@ const MirrorPattern& PatternTransition::Evaluate(const MirrorPattern& current, f
     x = 1.0;
     active = false;
   }
-  const double eased = (3.0 - 2.0 * x) * x * x;
-  const float angle = static_cast<float>(fromAngle + eased * (double(toAngle) - fromAngle));
+  const float angle = static_cast<float>(fromAngle + SmoothStep(x) * (double(toAngle) - fromAngle));
   scratch.Build(angle);
   return scratch;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "scene/KaleidoscopeScene.h"
 #include "scene/MirrorPattern.h"
 
 namespace {
@@ -34,6 +35,35 @@ TEST(MirrorPattern, EightFixedPatterns) {
     EXPECT_EQ(pattern.wedgeCount, fixed.count);
     EXPECT_NEAR(pattern.chordLength, fixed.chord, 1e-5);
     EXPECT_NEAR(pattern.chordLength, 8 * std::sin(fixed.angle / 2 * M_PI / 180), 1e-4);
+  }
+}
+
+// The scene's eight patterns in the order that the digits, the arrows and the random choice
+// index them: 10 wedges first, two more at each step, 24 last; the first is current.
+TEST(ScenePatterns, BuiltInOrderOfWedgeCount) {
+  KaleidoscopeScene scene{};
+  scene.BuildPatterns();
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const FixedPattern& fixed = kFixedPatterns[i];
+    EXPECT_EQ(scene.patterns[i].wedgeAngle, fixed.angle);
+    EXPECT_EQ(scene.patterns[i].wedgeCount, fixed.count);
+    EXPECT_NEAR(scene.patterns[i].chordLength, fixed.chord, 1e-5);
+  }
+  EXPECT_EQ(scene.currentPatternIndex, 0);
+  EXPECT_EQ(scene.currentPattern, &scene.patterns[0]);
+}
+
+TEST(ScenePatterns, SelectionReducesTheIndexModuloEight) {
+  const struct {
+    int index, selected;
+  } cases[] = {{0, 0}, {7, 7}, {8, 0}, {9, 1}, {15, 7}, {-1, 7}, {-8, 0}, {-9, 7}};
+  KaleidoscopeScene scene{};
+  scene.BuildPatterns();
+  for (const auto& c : cases) {
+    scene.SelectPattern(c.index, false);
+    EXPECT_EQ(scene.currentPatternIndex, c.selected) << c.index;
+    EXPECT_EQ(scene.currentPattern, &scene.patterns[c.selected]) << c.index;
   }
 }
 

@@ -101,21 +101,25 @@ TEST_P(SeamTest, MirroredCopiesMeetWithoutADarkLine) {
     scene = driven.scene.get();
     scene->layer->textures->atlas.glName = atlas;
     scene->SelectPattern(pattern, false);
-    const MirrorPattern& drawn = *scene->currentPattern;
+    const MirrorPattern& drawn = scene->patterns[pattern];
     SCOPED_TRACE(testing::Message() << drawn.wedgeCount << " wedges");
-    int checked = 0;
     // Ten seconds of the scene, so that sprites have crossed the boundaries
-    // at many places; frames in a transition have no fixed boundaries.
+    // at many places. Each frame starts on this pattern with no transition
+    // running, whatever the seed's drift selected before: a selection inside
+    // the frame starts its transition at the frame's own time, which draws
+    // the angle it starts from, this pattern's.
     for (int64_t ms = 0; ms <= 10000; ms += 500) {
+      scene->SelectPattern(pattern, false);
+      patternTransition.active = false;
       RenderAt(ms);
-      if (patternTransition.active || scene->currentPatternIndex != pattern) continue;
-      ++checked;
+      const MirrorPattern& shown =
+          patternTransition.active ? patternTransition.scratch : *scene->currentPattern;
+      ASSERT_EQ(shown.wedgeAngle, drawn.wedgeAngle) << "at " << ms << " ms the frame drew another angle";
       const Seam seam = LongestSeam(ReadFrame(), drawn);
       EXPECT_LE(seam.length, kLongestRun)
           << "at " << ms << " ms a dark line of " << seam.length << " px on the boundary at " << seam.angle
           << " degrees, ending at (" << seam.x << ", " << seam.y << ")";
     }
-    EXPECT_GE(checked, 10) << "too few frames without a transition";
   }
 }
 
