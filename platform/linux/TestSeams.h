@@ -1,7 +1,12 @@
 #pragma once
 // Seams for tests of the shell and of this layer: make one call fail, count
 // what is alive, watch what reaches DefWindowProc. Nothing here is a
-// setting; they are linked into the program, which never calls them.
+// setting. They are linked into the program, which calls two of them and is
+// not changed by either: the six calls below that a test can make fail ask
+// ShouldFailForTest each time, false unless a test named that call, and
+// DefWindowProc hands every message to ObserveDefWindowProc, which passes it
+// on only to an observer that a test set. The *ForTest functions but
+// ShouldFailForTest are the tests' alone.
 #include "platform/linux/Win32Subset.h"
 
 namespace platform::subset {
@@ -18,7 +23,8 @@ enum class SubsetCall {
 
 // The next call of this kind fails as the real one can.
 void FailNextCallForTest(SubsetCall call);
-// Asked by the layer's calls: true once when a test made this call fail.
+// Asked each time by the six calls above (Windows.cpp, GlContexts.cpp): true
+// once after a test's FailNextCallForTest named this call, else false.
 bool ShouldFailForTest(SubsetCall call);
 
 struct LiveObjects {
@@ -31,6 +37,8 @@ LiveObjects LiveObjectsForTest();
 // Sees every message that reaches DefWindowProc; nullptr stops watching.
 using DefWindowProcObserver = void (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetDefWindowProcObserverForTest(DefWindowProcObserver observer);
+// Called by DefWindowProc (Messages.cpp) with every message it gets; does
+// nothing while no observer is set, as in the program.
 void ObserveDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::subset

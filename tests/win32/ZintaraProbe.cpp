@@ -52,8 +52,8 @@ int ReportDpi(HWND window) {
   using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
   using GetWindowDpiAwarenessContextCall = HANDLE(WINAPI*)(HWND);
   using GetAwarenessFromDpiAwarenessContextCall = int(WINAPI*)(HANDLE);
-  auto getDpi = reinterpret_cast<GetDpiForWindowCall>(
-      reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+  auto getDpi =
+      reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
   auto getContext = reinterpret_cast<GetWindowDpiAwarenessContextCall>(
       reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
   auto getAwareness = reinterpret_cast<GetAwarenessFromDpiAwarenessContextCall>(
@@ -71,8 +71,10 @@ int ReportManifest(const char* file) {
   if (!module) return 1;
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), reinterpret_cast<LPCSTR>(RT_MANIFEST));
   const void* text = found ? LockResource(LoadResource(module, found)) : nullptr;
-  if (text) std::fwrite(text, 1, SizeofResource(module, found), stdout);
-  else std::printf("no manifest\n");
+  if (text)
+    std::fwrite(text, 1, SizeofResource(module, found), stdout);
+  else
+    std::printf("no manifest\n");
   FreeLibrary(module);
   return text ? 0 : 1;
 }
