@@ -18,18 +18,21 @@
 //      next to nothing rasterised or cleared, so its processor time is the
 //      frame's cost without its fill.
 //   FrameCost [WIDTHxHEIGHT] CALENDAR_SECONDS...
+// The size is taken only as WIDTHxHEIGHT itself; a calendar time is a whole number.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/ProgramWindow.h"
+#include "bench/SizeArgument.h"
 #include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
 #include "scene/MirrorPattern.h"
@@ -132,6 +135,16 @@ PassResult RunPass(ProgramWindow& window, int width, int height, int64_t calenda
   return result;
 }
 
+// A calendar time in seconds: a whole number and nothing after it.
+bool ParseCalendar(const char* text, int64_t* seconds) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0) return false;
+  *seconds = value;
+  return true;
+}
+
 double Mean(const std::vector<double>& values) {
   double sum = 0;
   for (double v : values) sum += v;
@@ -143,8 +156,19 @@ double Mean(const std::vector<double>& values) {
 int main(int argc, char** argv) {
   int width = 1920, height = 1080;
   int first = 1;
-  if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) == 2) first = 2;
-  if (first >= argc) {
+  if (argc > 1 && ParseSizeArgument(argv[1], &width, &height)) first = 2;
+  std::vector<int64_t> calendars;
+  for (int i = first; i < argc; ++i) {
+    int64_t seconds = 0;
+    if (!ParseCalendar(argv[i], &seconds)) {
+      std::fprintf(stderr, "%s: '%s' is neither WIDTHxHEIGHT (first) nor a calendar time in seconds\n",
+                   argv[0], argv[i]);
+      calendars.clear();
+      break;
+    }
+    calendars.push_back(seconds);
+  }
+  if (calendars.empty()) {
     std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT] CALENDAR_SECONDS...\n", argv[0]);
     return 2;
   }
@@ -161,8 +185,7 @@ int main(int argc, char** argv) {
   std::printf("%-5s %-7s %-10s %-6s %9s %9s %7s %8s %9s %9s %10s %10s %12s\n", "seed", "wedges", "base size",
               "sync", "CPU ms", "fragments", "lit", "overdraw", "unclipped", "clip kept", "alpha > 0",
               "CPU, test", "CPU, no fill");
-  for (int i = first; i < argc; ++i) {
-    const int64_t calendar = std::atoll(argv[i]);
+  for (const int64_t calendar : calendars) {
     const PassResult timed = RunPass(window, width, height, calendar, Pass::kTimed);
     const PassResult counted = RunPass(window, width, height, calendar, Pass::kCounted);
     const PassResult whole = RunPass(window, width, height, calendar, Pass::kMirrorsOff);

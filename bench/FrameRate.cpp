@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SizeArgument.h"
 #include "tests/support/DamageWatch.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XvfbServer.h"
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
   int width = 0, height = 0;
   const char* usage =
       "usage: %s WIDTHxHEIGHT SECONDS [--calendar SECONDS[,SECONDS...] | --runs N] -- PROGRAM [ARGS...]\n";
-  if (argc < 5 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+  if (argc < 5 || !ParseSizeArgument(argv[1], &width, &height)) {
     std::fprintf(stderr, usage, argv[0]);
     return 2;
   }

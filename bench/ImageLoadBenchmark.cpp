@@ -6,9 +6,15 @@
 // After its timed loop each run makes one more load and reports the peak of
 // heap bytes live during it, counted from the load's start: the pixel buffer
 // plus the library's own working memory (and the texture's copy for a load).
+//
+// Interleaved/...: plain libjpeg and our decode of the same picture in every
+// iteration, each timed on its own, the order swapped from one iteration to
+// the next, so that both meet the same load and their ratio holds on a busy
+// machine, where their times, measured one benchmark after the other, do not.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,8 +136,44 @@ void Run(benchmark::State& state, void (*load)()) {
   state.counters["peak_heap_bytes"] = static_cast<double>(peakBytes);
 }
 
+struct Clocks {
+  double wall;
+  double cpu;  // this thread's: the decoding runs on it alone
+};
+
+Clocks Now() {
+  timespec wall{}, cpu{};
+  clock_gettime(CLOCK_MONOTONIC, &wall);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return {wall.tv_sec + wall.tv_nsec * 1e-9, cpu.tv_sec + cpu.tv_nsec * 1e-9};
+}
+
+void Interleaved(benchmark::State& state, void (*plain)(), void (*ours)()) {
+  Clocks plainTotal = {0, 0}, oursTotal = {0, 0};
+  bool plainFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool plainTurn = (turn == 0) == plainFirst;
+      const Clocks start = Now();
+      (plainTurn ? plain : ours)();
+      const Clocks end = Now();
+      Clocks& total = plainTurn ? plainTotal : oursTotal;
+      total.wall += end.wall - start.wall;
+      total.cpu += end.cpu - start.cpu;
+    }
+    plainFirst = !plainFirst;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["plain_ms"] = plainTotal.wall * 1e3 / iterations;
+  state.counters["decode_ms"] = oursTotal.wall * 1e3 / iterations;
+  state.counters["decode_per_plain"] = oursTotal.wall / plainTotal.wall;
+  state.counters["decode_per_plain_cpu"] = oursTotal.cpu / plainTotal.cpu;
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(Interleaved, Atlas, PlainAtlas, DecodeAtlas)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Interleaved, Logo, PlainLogo, DecodeLogo)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Run, PlainAtlas, PlainAtlas)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, DecodeAtlas, DecodeAtlas)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, LoadAtlas, LoadAtlas)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SizeArgument.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -133,7 +134,10 @@ double PhaseMs(const Run& run, const Phase& phase) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
   int width = 1920, height = 1080;
-  if (argc > 2) std::sscanf(argv[2], "%dx%d", &width, &height);
+  if (argc > 2 && !ParseSizeArgument(argv[2], &width, &height)) {
+    std::fprintf(stderr, "usage: %s [RUNS] [WIDTHxHEIGHT] [PROGRAM]\n", argv[0]);
+    return 2;
+  }
   XvfbServer server;
   XvfbServer::Options options;
   options.width = width;
