@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstddef>
 
+#include "platform/linux/KeyPositions.h"
 #include "platform/linux/Layer.h"
 
 namespace platform::subset {
@@ -91,7 +92,7 @@ WPARAM VirtualKeyFor(uint32_t unshifted, uint32_t interpreted) {
 }
 
 void QueueKeyMessage(HWND window, const KeyEvent& event) {
-  const WPARAM code = VirtualKeyFor(event.unshifted, event.interpreted);
+  const WPARAM code = VirtualKeyAt(event.keyName, VirtualKeyFor(event.unshifted, event.interpreted));
   if (code == 0) return;
 
   const bool release = event.release;

@@ -5,6 +5,7 @@
 // include this; the shell sees Win32Subset.h alone.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/linux/Win32Subset.h"
 
@@ -133,16 +134,19 @@ void ReportNativeGone(WindowRecord& record);
 
 // ---- Keys (Keys.cpp) -------------------------------------------------------
 
-// `unshifted` is the key's first symbol, which names the key whatever the
-// modifiers (letters come lower case); `interpreted` is the symbol under the
-// current modifiers, which tells keypad digits from keypad navigation as Num
-// Lock does. Both are key symbols as X and xkbcommon number them. 0 for keys
-// Windows has no code for.
+// `unshifted` is the key's symbol in the active group without modifiers,
+// which names the key whatever Shift or Caps Lock say (letters come lower
+// case); `interpreted` is the symbol under the current modifiers, which tells
+// keypad digits from keypad navigation as Num Lock does. Both are key symbols
+// as X and xkbcommon number them. 0 for keys Windows has no code for.
 WPARAM VirtualKeyFor(uint32_t unshifted, uint32_t interpreted);
 
 struct KeyEvent {
   uint32_t unshifted;
   uint32_t interpreted;
+  // The key's XKB name (AE01, AB07), which says where it sits on the board;
+  // empty when the keymap has none.
+  std::string_view keyName;
   // The evdev scan code.
   unsigned scanCode;
   bool release;
@@ -150,7 +154,9 @@ struct KeyEvent {
   bool altHeld;
 };
 
-// A key press or release as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms.
+// A key press or release as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms,
+// with the code Windows gives the key on the user's layout (VirtualKeyAt,
+// KeyPositions.h).
 void QueueKeyMessage(HWND window, const KeyEvent& event);
 
 // ---- Rendering contexts (GlContexts.cpp) -----------------------------------

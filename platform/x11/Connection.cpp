@@ -130,6 +130,7 @@ Display* Connection() {
   // as Windows reports them.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(display, True, &supported);
+  WatchKeymapChanges(display);
   return display;
 }
 

@@ -60,7 +60,7 @@ void OnClientMessage(const XClientMessageEvent& event, WindowRecord& record) {
 }
 
 void Translate(Display* display, XEvent& event) {
-  if (FollowHostEvent(event)) return;
+  if (FollowKeymapEvent(event) || FollowHostEvent(event)) return;
   WindowRecord* record = FindWindowRecordByNative(event.xany.window);
   if (!record) return;
   switch (event.type) {

@@ -134,8 +134,15 @@ void TranslatePendingEvents();
 
 // ---- Keys (KeyEvents.cpp) -------------------------------------------------
 
-// A key press or release as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms.
+// A key press or release as WM_KEYDOWN / WM_KEYUP, or the WM_SYS forms,
+// with the key's symbol in the active group and its XKB name.
 void QueueKeyMessage(HWND window, XKeyEvent& event);
+
+// Asks the server to announce new keymaps, once the connection is open.
+void WatchKeymapChanges(Display* display);
+
+// A new keymap's event: the keys are read anew. False for any other event.
+bool FollowKeymapEvent(XEvent& event);
 
 // ---- Pixel formats and GL contexts (GlContexts.cpp) ------------------------
 
@@ -153,6 +160,7 @@ bool SwapBuffers(subset::WindowRecord& record);
 
 // ---- The message box's dialog (MessageBox.cpp) -----------------------------
 
-void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption, bool exclamation);
+void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption,
+                    bool exclamation);
 
 }  // namespace platform::x11

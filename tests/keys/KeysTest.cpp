@@ -1,21 +1,23 @@
-// The scene's key commands as the window procedure routes them: key-down
-// messages posted to a real window and dispatched to WindowProc, on a scene
-// whose clock is driven by hand.
+// The scene's key commands from real key presses, in full-screen, windowed
+// and hosted passes under several keyboard layouts: X key events through the
+// layer's key codes and the window procedure to the scene, whose clock is
+// driven by hand.
 // clang-format off
 // Before any X header: Xlib's macros (None, Bool) break gtest's templates.
 #include <gtest/gtest.h>
 // clang-format on
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "scene/PatternTransition.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteLayer.h"
+#include "tests/keys/KeyPass.h"
 #include "tests/support/DrivenScene.h"
 #include "tests/support/GlDriverPin.h"
-#include "tests/support/ShellFixture.h"
 
 namespace {
 
@@ -46,13 +48,14 @@ bool SameTransition(const PatternTransition& a, const PatternTransition& b) {
          a.startTime == b.startTime && a.duration == b.duration;
 }
 
-// The shell's window record and a windowed window, as a pass makes them,
-// with a scene whose clock is driven by hand.
-class KeysTest : public ShellFixture {
+// A pass of the program's in one of its modes, under one of the keyboard
+// layouts, with a scene whose clock is driven by hand; keys are real key
+// presses, by their place on the board.
+class KeysTest : public KeyPassTest {
  protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    MakeWindow(0);
+    KeyPassTest::SetUp();
+    if (HasFatalFailure()) return;
     KeepGlDriverLoaded();
     DispatchAll();
   }
@@ -61,7 +64,7 @@ class KeysTest : public ShellFixture {
     // The scene goes while its rendering context is still current.
     window.scene = nullptr;
     driven.Release();
-    ShellFixture::TearDown();
+    KeyPassTest::TearDown();
   }
 
   // A pass's scene, some seconds into its life so that the sprites are no
@@ -84,13 +87,12 @@ class KeysTest : public ShellFixture {
     driven.scene->SelectPattern(pattern, false);
   }
 
-  void DispatchAll() {
-    MSG message;
-    while (PeekMessage(&message, window.hwnd, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-  }
+  // The key the layout labels M: AZERTY has it beside L, a layout without
+  // Latin letters where US has it.
+  const char* KeyM() const { return std::strcmp(GetParam().layout.name, "fr") == 0 ? "AC10" : "AB07"; }
 
-  void PressKey(WPARAM key) {
-    ASSERT_TRUE(PostMessage(window.hwnd, WM_KEYDOWN, key, 0));
+  void PressKey(const char* name) {
+    ASSERT_NO_FATAL_FAILURE(Tap(name));
     DispatchAll();
   }
 
@@ -98,41 +100,53 @@ class KeysTest : public ShellFixture {
   int64_t now = 0;  // the clock's last reading, in ms
 };
 
-TEST_F(KeysTest, KeysChoosePatternsToggleMirrorsAndScatter) {
-  enum Effect { kPattern, kMirrors, kScatter, kNothing };
+size_t FilesIn(const std::filesystem::path& folder) {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+TEST_P(KeysTest, KeysChoosePatternsToggleMirrorsScatterAndSnap) {
+  enum Effect { kPattern, kMirrors, kScatter, kSnapshot, kNothing };
   struct Case {
     const char* what;
-    WPARAM key;
+    const char* key;  // XKB's name of the key pressed; null: `posted` is posted
     int startPattern;
     bool transitionRunning;
     Effect effect;
     int pattern;  // for kPattern
+    bool numLock = false;
+    WPARAM posted = 0;
   };
   const Case cases[] = {
-      {"Left on 0 wraps to 7", 0x25, 0, false, kPattern, 7},
-      {"Left on 5", 0x25, 5, false, kPattern, 4},
-      {"Right on 7 wraps to 0", 0x27, 7, false, kPattern, 0},
-      {"Right on 2", 0x27, 2, false, kPattern, 3},
-      {"Right during a transition", 0x27, 2, true, kPattern, 3},
-      {"1", 0x31, 3, false, kPattern, 0},
-      {"2", 0x32, 3, false, kPattern, 1},
-      {"3", 0x33, 3, false, kPattern, 2},
-      {"4, the current pattern's digit", 0x34, 3, false, kPattern, 3},
-      {"5", 0x35, 3, false, kPattern, 4},
-      {"6", 0x36, 3, false, kPattern, 5},
-      {"7", 0x37, 3, false, kPattern, 6},
-      {"8", 0x38, 3, false, kPattern, 7},
-      {"M", 0x4D, 4, false, kMirrors, 0},
-      {"Down", 0x28, 4, false, kScatter, 0},
-      {"Down during a transition", 0x28, 4, true, kScatter, 0},
-      {"keypad 1", 0x61, 4, false, kNothing, 0},
-      {"keypad 8", 0x68, 4, false, kNothing, 0},
-      {"0", 0x30, 4, false, kNothing, 0},
-      {"9", 0x39, 4, false, kNothing, 0},
-      {"Up", 0x26, 4, false, kNothing, 0},
-      {"N", 0x4E, 4, false, kNothing, 0},
-      {"code 255", 0xFF, 4, false, kNothing, 0},
+      {"Left on 0 wraps to 7", "LEFT", 0, false, kPattern, 7},
+      {"Left on 5", "LEFT", 5, false, kPattern, 4},
+      {"Right on 7 wraps to 0", "RGHT", 7, false, kPattern, 0},
+      {"Right on 2", "RGHT", 2, false, kPattern, 3},
+      {"Right during a transition", "RGHT", 2, true, kPattern, 3},
+      {"1", "AE01", 3, false, kPattern, 0},
+      {"2", "AE02", 3, false, kPattern, 1},
+      {"3", "AE03", 3, false, kPattern, 2},
+      {"4, the current pattern's digit", "AE04", 3, false, kPattern, 3},
+      {"5", "AE05", 3, false, kPattern, 4},
+      {"6", "AE06", 3, false, kPattern, 5},
+      {"7", "AE07", 3, false, kPattern, 6},
+      {"8", "AE08", 3, false, kPattern, 7},
+      {"M", KeyM(), 4, false, kMirrors, 0},
+      {"Down", "DOWN", 4, false, kScatter, 0},
+      {"Down during a transition", "DOWN", 4, true, kScatter, 0},
+      {"P", "AD10", 4, false, kSnapshot, 0},
+      {"keypad 1 with Num Lock", "KP1", 4, false, kNothing, 0, true},
+      {"keypad 8 with Num Lock", "KP8", 4, false, kNothing, 0, true},
+      {"keypad 1", "KP1", 4, false, kNothing, 0},
+      {"0", "AE10", 4, false, kNothing, 0},
+      {"9", "AE09", 4, false, kNothing, 0},
+      {"Up", "UP", 4, false, kNothing, 0},
+      {"N", "AB06", 4, false, kNothing, 0},
+      {"code 255", nullptr, 4, false, kNothing, 0, false, 0xFF},
   };
+  const std::filesystem::path folder = std::filesystem::current_path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartScene(c.startPattern, c.transitionRunning);
@@ -147,8 +161,20 @@ TEST_F(KeysTest, KeysChoosePatternsToggleMirrorsAndScatter) {
     const bool mirrorsActiveBefore = scene.mirrorsActive;
     const Drift driftBefore = Drift::Of(*scene.layer);
     std::vector<Sprite> spritesBefore(scene.layer->sprites, scene.layer->sprites + kSpriteCount);
+    const size_t filesBefore = FilesIn(folder);
 
-    PressKey(c.key);
+    if (c.numLock) {
+      ASSERT_NO_FATAL_FAILURE(PressKey("NMLK"));
+    }
+    if (c.key) {
+      ASSERT_NO_FATAL_FAILURE(PressKey(c.key));
+    } else {
+      ASSERT_TRUE(PostMessage(window.hwnd, WM_KEYDOWN, c.posted, 0));
+      DispatchAll();
+    }
+    if (c.numLock) {
+      ASSERT_NO_FATAL_FAILURE(PressKey("NMLK"));
+    }
 
     if (c.effect == kPattern) {
       ASSERT_EQ(scene.currentPatternIndex, c.pattern);
@@ -166,6 +192,7 @@ TEST_F(KeysTest, KeysChoosePatternsToggleMirrorsAndScatter) {
     // Mirrors are decided at the start of a frame, never by the key itself.
     EXPECT_EQ(scene.mirrorsActive, mirrorsActiveBefore);
     EXPECT_TRUE(Drift::Of(*scene.layer) == driftBefore) << "the drift was touched";
+    EXPECT_EQ(FilesIn(folder), filesBefore + (c.effect == kSnapshot ? 1 : 0)) << "snapshots written";
 
     const Sprite* sprites = scene.layer->sprites;
     if (c.effect == kScatter) {
@@ -187,7 +214,7 @@ TEST_F(KeysTest, KeysChoosePatternsToggleMirrorsAndScatter) {
 
 // Holding M: every repeat switches the mirrors, and each frame draws the
 // state the last repeat left.
-TEST_F(KeysTest, RepeatedMSwitchesTheMirrorsFromTheNextFrame) {
+TEST_P(KeysTest, RepeatedMSwitchesTheMirrorsFromTheNextFrame) {
   StartScene(2, false);
   KaleidoscopeScene& scene = *driven.scene;
   ASSERT_TRUE(scene.mirrorsActive);
@@ -196,10 +223,14 @@ TEST_F(KeysTest, RepeatedMSwitchesTheMirrorsFromTheNextFrame) {
     bool mirrored;
   } steps[] = {{1, false}, {1, true}, {2, true}, {3, false}};
   for (const auto& step : steps) {
-    for (int i = 0; i < step.presses; ++i) PressKey(0x4D);
+    for (int i = 0; i < step.presses; ++i) {
+      ASSERT_NO_FATAL_FAILURE(PressKey(KeyM()));
+    }
     driven.RenderAt(now += 40);
     EXPECT_EQ(scene.mirrorsActive, step.mirrored) << "after " << step.presses << " presses";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, KeysTest, testing::ValuesIn(EveryModeAndLayout()), KeyPassName);
 
 }  // namespace

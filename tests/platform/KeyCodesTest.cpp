@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "platform/linux/KeyPositions.h"
 #include "platform/linux/Layer.h"
 
 namespace {
@@ -53,6 +54,50 @@ TEST(KeyCodes, KeysMapToTheirWindowsCodesWhateverTheModifiers) {
   for (const Case& c : cases) {
     EXPECT_EQ(VirtualKeyFor(c.unshifted, c.interpreted), c.code)
         << std::hex << "0x" << c.unshifted << " / 0x" << c.interpreted;
+  }
+}
+
+// A key's code from its place and what its layout gives there: `symbolCode`
+// stands for VirtualKeyFor's answer on the layouts named.
+TEST(KeyCodes, APlaceOnTheBoardGivesTheCodeWhereTheLayoutGivesNone) {
+  using platform::subset::VirtualKeyAt;
+  struct Case {
+    const char* what;
+    const char* name;
+    WPARAM symbolCode;
+    WPARAM code;
+  };
+  const Case cases[] = {
+      {"US 1", "AE01", '1', '1'},
+      {"AZERTY's ampersand is 1", "AE01", 0, '1'},
+      {"AZERTY's apostrophe is 4, not its own code", "AE04", VK_OEM_7, '4'},
+      {"AZERTY's minus is 6", "AE06", VK_OEM_MINUS, '6'},
+      {"the row's last key is 0", "AE10", 0, '0'},
+      {"past the digits: the key's own code", "AE11", VK_OEM_MINUS, VK_OEM_MINUS},
+      {"past the digits, nothing: nothing", "AE11", 0, 0},
+      {"a Latin letter is itself: AZERTY's A", "AD01", 'A', 'A'},
+      {"QWERTZ's Y", "AB01", 'Y', 'Y'},
+      {"AZERTY's M beside L", "AC10", 'M', 'M'},
+      {"AZERTY's comma where US has M", "AB07", VK_OEM_COMMA, VK_OEM_COMMA},
+      {"Cyrillic where US has Q", "AD01", 0, 'Q'},
+      {"Cyrillic where US has P", "AD10", 0, 'P'},
+      {"Cyrillic where US has A", "AC01", 0, 'A'},
+      {"Cyrillic where US has L", "AC09", 0, 'L'},
+      {"Cyrillic where US has Z", "AB01", 0, 'Z'},
+      {"Cyrillic where US has M", "AB07", 0, 'M'},
+      {"Cyrillic where US has a semicolon: nothing", "AC10", 0, 0},
+      {"Cyrillic where US has a comma: nothing", "AB08", 0, 0},
+      {"past the top row", "AD11", 0, 0},
+      {"past the home row", "AC12", 0, 0},
+      {"no row 00", "AD00", 0, 0},
+      {"a named key keeps its code", "ESC", VK_ESCAPE, VK_ESCAPE},
+      {"a keypad key keeps its code", "KP1", VK_END, VK_END},
+      {"a key without a name", "", VK_F1, VK_F1},
+      {"a name too short", "AD1", 0, 0},
+      {"a name with letters for digits", "ADx1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VirtualKeyAt(c.name, c.symbolCode), c.code) << c.what;
   }
 }
 
