@@ -15,9 +15,11 @@
 #include "app/LinuxOptions.h"
 #include "platform/ExitStatus.h"
 #include "platform/linux/IdleInhibition.h"
+#include "platform/linux/ProgramIcon.h"
 #include "platform/posix/EndSignals.h"
 #include "platform/select/Select.h"
 #include "platform/x11/Host.h"
+#include "resources/EmbeddedStreams.h"
 
 namespace {
 
@@ -120,6 +122,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Windows' shell shows the program's icon beside its windows whatever
+  // the window class says; here the layer does.
+  platform::subset::UseProgramIcon(zintaraIconFile, zintaraIconFileSize);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -10,4 +10,7 @@
 extern "C" {
 extern const platform::EmbeddedResource zintaraEmbeddedStreams[];
 extern const size_t zintaraEmbeddedStreamCount;
+// The program's icon file, zintara.ico, as Windows' shell reads it.
+extern const unsigned char zintaraIconFile[];
+extern const uint32_t zintaraIconFileSize;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/ProgramIcon.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -31,14 +32,39 @@ void SetTitle(Display* display, const WindowRecord& record) {
                   static_cast<int>(record.title.size()));
 }
 
-void SetClassAndPid(Display* display, const WindowRecord& record) {
+// The class, and the process as the desktop finds it: its id with the
+// machine it runs on, which a process id means nothing without (and which
+// EWMH wants beside it).
+void SetClassAndProcess(Display* display, const WindowRecord& record) {
   std::string resourceName = program_invocation_short_name;
   std::string resourceClass = record.windowClass->name;
   XClassHint classHint = {&resourceName[0], &resourceClass[0]};
   XSetClassHint(display, NativeOf(record), &classHint);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return;
+  char* names[] = {host};
+  XTextProperty machine = {};
+  if (!XStringListToTextProperty(names, 1, &machine)) return;
+  XSetWMClientMachine(display, NativeOf(record), &machine);
+  XFree(machine.value);
   const long pid = getpid();
   XChangeProperty(display, NativeOf(record), AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// The program's icon for the task bar and the window switcher: each
+// picture as its width, its height and its pixels, 32-bit items that Xlib
+// takes as longs.
+void SetIcon(Display* display, const WindowRecord& record) {
+  std::vector<long> items;
+  for (const subset::IconPicture& picture : subset::ProgramIconPictures()) {
+    items.push_back(picture.width);
+    items.push_back(picture.height);
+    items.insert(items.end(), picture.pixels.begin(), picture.pixels.end());
+  }
+  if (items.empty()) return;
+  XChangeProperty(display, NativeOf(record), AtomNamed("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
 }
 
 // The window's outer corner goes where the program put it.
@@ -76,12 +102,13 @@ void SetStyleStates(Display* display, const WindowRecord& record) {
   SetAtoms(display, NativeOf(record), "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
 }
 
-// Title, class, close protocol, position and size, and for the styles: no
+// Title, class, process, icon, close protocol, position and size, and for the styles: no
 // frame for WS_POPUP, fullscreen for a popup that covers the screen, above
 // the others for WS_EX_TOPMOST. Set before the window is first mapped.
 void SetWindowManagerHints(Display* display, const WindowRecord& record) {
   SetTitle(display, record);
-  SetClassAndPid(display, record);
+  SetClassAndProcess(display, record);
+  SetIcon(display, record);
   SetPlacement(display, record);
   Atom deleteWindow = AtomNamed("WM_DELETE_WINDOW");
   XSetWMProtocols(display, NativeOf(record), &deleteWindow, 1);

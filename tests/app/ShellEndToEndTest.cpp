@@ -9,8 +9,11 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +77,62 @@ TEST(ShellEndToEnd, F1SwitchesToWindowedAndBackWithNewWindows) {
   ExpectGeometry(program, third, kWidth, kHeight);
   EXPECT_EQ(program.Windows().size(), 1u);
 
+  program.PressKey(XK_Escape);
+  ExpectCleanExit(program);
+}
+
+// What xprop, as a desktop reads it, says of `properties` of `window`.
+std::string PropertiesOf(ProgramUnderTest& program, Window window, const std::string& properties) {
+  const std::string command = "xprop -display " + std::string(DisplayString(program.display())) + " -id " +
+                              std::to_string(window) + " " + properties + " 2>&1";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, read);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The class instance that the application entry's StartupWMClass names.
+std::string StartupWmClass() {
+  std::ifstream entry(ZINTARA_DESKTOP_ENTRY);
+  for (std::string line; std::getline(entry, line);) {
+    if (line.rfind("StartupWMClass=", 0) == 0) return line.substr(15);
+  }
+  return "";
+}
+
+// What a desktop reads off the program's own window for its task bar and
+// window switcher, full screen and after F1 in a window: the icon in each
+// size of the program's icon file, the machine beside the process id, and
+// a class that the application entry's StartupWMClass matches.
+TEST(ShellEndToEnd, EachWindowGivesTheDesktopItsIconMachineAndClass) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  const std::string startupClass = StartupWmClass();
+  ASSERT_FALSE(startupClass.empty()) << "no StartupWMClass in " << ZINTARA_DESKTOP_ENTRY;
+  ProgramUnderTest program;
+  StartOrFail(program);
+  Window window = program.WaitForWindow(kWindowTimeoutMs);
+  ASSERT_NE(window, None);
+  for (const char* mode : {"full screen", "windowed"}) {
+    SCOPED_TRACE(mode);
+    const std::string said =
+        PropertiesOf(program, window, "WM_CLASS WM_CLIENT_MACHINE _NET_WM_PID _NET_WM_ICON");
+    EXPECT_NE(said.find("WM_CLASS(STRING) = \"" + startupClass + "\", "), std::string::npos) << said;
+    EXPECT_NE(said.find("WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("_NET_WM_PID(CARDINAL) = " + std::to_string(program.pid()) + "\n"), std::string::npos)
+        << said;
+    for (const char* size : {"16 x 16", "24 x 24", "32 x 32", "48 x 48"}) {
+      EXPECT_NE(said.find(std::string("Icon (") + size + "):"), std::string::npos) << size << "\n" << said;
+    }
+    if (std::string(mode) == "windowed") break;
+    program.PressKey(XK_F1);
+    window = program.WaitForWindow(kWindowTimeoutMs, {window});
+    ASSERT_NE(window, None) << "no windowed window after F1";
+  }
   program.PressKey(XK_Escape);
   ExpectCleanExit(program);
 }
