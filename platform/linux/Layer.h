@@ -15,6 +15,9 @@ struct NativeWindow;
 namespace platform::wayland {
 struct NativeSurface;
 }
+namespace platform::web {
+struct PageCanvas;
+}
 
 namespace platform::subset {
 
@@ -47,9 +50,10 @@ struct WindowRecord {
   int height;
   LONG_PTR userData;
   // The backend's window behind the record: null until SetPixelFormat or
-  // the first show makes it. One of the two at most, the chosen backend's.
+  // the first show makes it. One of them at most, the chosen backend's.
   x11::NativeWindow* x11;
   wayland::NativeSurface* wayland;
+  web::PageCanvas* web;
   // Set by SetPixelFormat (its number, from 1); 0 before.
   int pixelFormat;
   // The native window went away without us (a window manager or the
@@ -81,7 +85,7 @@ struct WindowRecord {
   // GetDC calls not yet balanced by ReleaseDC.
   int dcUses;
 
-  bool HasNative() const { return x11 != nullptr || wayland != nullptr; }
+  bool HasNative() const { return x11 != nullptr || wayland != nullptr || web != nullptr; }
   // The native window exists and is still there to draw to.
   bool NativeLive() const { return HasNative() && !nativeGone; }
 };

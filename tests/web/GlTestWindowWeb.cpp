@@ -1,9 +1,9 @@
 // GlTestWindow in the browser: a WebGL 1 context on the page's canvas, with
-// the attributes of the program's own (no alpha in the page's picture, a
-// depth buffer, no multisampling), so the GL tests of the portable core run
+// the attributes of the program's own, so the GL tests of the portable core run
 // unchanged over the OpenGL subset of platform/web/gl.
 #include <emscripten/html5.h>
 
+#include "platform/web/ContextAttributes.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/GlTestWindow.h"
 
@@ -15,15 +15,9 @@ const char kCanvas[] = "#canvas";
 
 bool GlTestWindow::Open(int width, int height) {
   if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.alpha = EM_FALSE;
-  attributes.depth = EM_TRUE;
-  attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_FALSE;
+  EmscriptenWebGLContextAttributes attributes = platform::web::ProgramContextAttributes();
+  // The tests read frames back after the browser may have shown them.
   attributes.preserveDrawingBuffer = EM_TRUE;
-  attributes.majorVersion = 1;
-  attributes.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) return false;
   context_ = reinterpret_cast<void*>(context);
