@@ -61,6 +61,14 @@ int PrintAndClose(const std::string& text) {
   return kWriteErrorStatus;
 }
 
+// The window systems this build can draw on, in the order they are tried.
+std::string BuiltInLine() {
+  std::string names;
+  for (const std::string& name : platform::selection::BuiltInBackends())
+    names += (names.empty() ? "" : ", ") + name;
+  return "Window systems built in: " + names + ".\n";
+}
+
 // 0 when the window is in use; otherwise the exit status, after a message.
 int UseHost(const LinuxOptions& options) {
   namespace x11 = platform::x11;
@@ -89,10 +97,10 @@ int main(int argc, char** argv) {
   const LinuxOptions options = ParseLinuxOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   switch (options.action) {
     case LinuxOptions::Action::kHelp:
-      return PrintAndClose(kLinuxUsage);
+      return PrintAndClose(kLinuxUsage + BuiltInLine());
     case LinuxOptions::Action::kVersion:
       return PrintAndClose(std::string("zintara ") + ZINTARA_VERSION + "\nCopyright (c) " +
-                           ZINTARA_RELEASE_YEAR + " The Zintara developers.\n" + kLicence);
+                           ZINTARA_RELEASE_YEAR + " The Zintara developers.\n" + kLicence + BuiltInLine());
     case LinuxOptions::Action::kUsageError:
       std::fprintf(stderr, "zintara: %s\nTry 'zintara --help' for more information.\n",
                    options.error.c_str());

@@ -20,9 +20,9 @@ void NoDelete(void*) {}
 void NoBox(const WindowRecord*, const char*, const char*, bool) {}
 
 // Before a choice: no window system, as with no display to open.
-const Backend kNone = {"none",   No,        NoSize,       No,           Nothing,   NoDescriptor, NoWindow,
-                       NothingFor, NothingFor, NoRect,     NoCursor,     NoWindow,  NothingFor,   NoFormat,
-                       NoSuchFormat, NoContext, NoCurrent, NoDelete,     NoWindow,  NoBox};
+const Backend kNone = {"none",       No,         NoSize,    No,       Nothing,  NoDescriptor, NoWindow,
+                       NothingFor,   NothingFor, NoRect,    NoCursor, NoWindow, NothingFor,   NoFormat,
+                       NoSuchFormat, NoContext,  NoCurrent, NoDelete, NoWindow, NoBox};
 
 const Backend* active = &kNone;
 

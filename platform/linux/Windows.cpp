@@ -116,7 +116,8 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
   if (found == subset::classes.end()) return FALSE;
   // Windows refuses while windows of the class exist.
   bool inUse = false;
-  subset::ForEachWindowRecord([&](const subset::WindowRecord& record) { inUse |= record.windowClass == &*found; });
+  subset::ForEachWindowRecord(
+      [&](const subset::WindowRecord& record) { inUse |= record.windowClass == &*found; });
   if (inUse) return FALSE;
   subset::classes.erase(found);
   return TRUE;
@@ -187,12 +188,17 @@ BOOL ShowWindow(HWND window, int) {
   const bool firstShow = !record->sizeReported;
   record->shown = true;
   if (firstShow) {
-    // Windows tells a window its size when it is first shown.
+    // Windows tells a window its size when it is first shown: the size
+    // asked for, or the one the backend already knows (a compositor's
+    // first configure).
     record->sizeReported = true;
-    record->clientWidth = record->width;
-    record->clientHeight = record->height;
-    subset::SendToWindow(window, WM_SIZE, SIZE_RESTORED,
-                      MAKELPARAM(static_cast<WORD>(record->width), static_cast<WORD>(record->height)));
+    if (record->clientWidth == 0 && record->clientHeight == 0) {
+      record->clientWidth = record->width;
+      record->clientHeight = record->height;
+    }
+    subset::SendToWindow(
+        window, WM_SIZE, SIZE_RESTORED,
+        MAKELPARAM(static_cast<WORD>(record->clientWidth), static_cast<WORD>(record->clientHeight)));
   }
   return wasVisible;
 }

@@ -30,8 +30,8 @@ BackendOrder ChooseBackendOrder(const BackendRequest& request, const std::vector
   if (!named.empty()) {
     const char* from = !request.option.empty() ? "--backend" : "ZINTARA_BACKEND";
     if (std::find(builtIn.begin(), builtIn.end(), named) == builtIn.end()) {
-      return Error(std::string(from) + " names '" + named + "', which is not built in (built in: " +
-                   Joined(builtIn) + ")");
+      return Error(std::string(from) + " names '" + named +
+                   "', which is not built in (built in: " + Joined(builtIn) + ")");
     }
     if (request.hostWindow && named != "x11") {
       return Error(std::string(from) + " names '" + named + "', but a host's window is an X window");

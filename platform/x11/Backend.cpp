@@ -50,7 +50,7 @@ void ReleaseHeldOff(WindowRecord&) { ResumeScreenSaver(Connection()); }
 
 }  // namespace
 
-bool Connect(subset::Backend* backend) {
+bool Connect(subset::Backend* backend, std::string* failure) {
   *backend = {"x11",
               Connected,
               DesktopSize,
@@ -71,7 +71,9 @@ bool Connect(subset::Backend* backend) {
               DeleteContext,
               SwapBuffers,
               ShowMessageBox};
-  return Connected();
+  if (Connected()) return true;
+  *failure = ConnectionFailure();
+  return false;
 }
 
 Window NativeWindowForTest(HWND window) {

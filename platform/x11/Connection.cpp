@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ExitStatus.h"
+#include "platform/linux/LostConnection.h"
 #include "platform/x11/Layer.h"
 
 namespace platform::x11 {
@@ -30,20 +30,9 @@ int OnXError(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Ends the run after a message. Written with write(2) alone, as it also
-// ends a crash; exit handlers could touch the dead connection.
+// Ends the run after a message, also from a crash.
 [[noreturn]] void EndOnLostConnection(Display* lost) {
-  const char* const parts[] = {program_invocation_short_name, ": lost the connection to the X server ",
-                               DisplayString(lost), "\n"};
-  for (const char* part : parts) {
-    for (size_t left = std::strlen(part); left > 0;) {
-      const ssize_t written = write(STDERR_FILENO, part, left);
-      if (written <= 0) break;
-      part += written;
-      left -= static_cast<size_t>(written);
-    }
-  }
-  _exit(platform::kFailedRunStatus);
+  subset::EndOnLostConnection("the X server", DisplayString(lost));
 }
 
 int OnXIoError(Display* lost) { EndOnLostConnection(lost); }
@@ -115,16 +104,9 @@ Display* Connection() {
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnXIoError);
   display = XOpenDisplay(nullptr);
-  if (!display) {
-    // Once: every window the program then asks for fails, with a message of its own.
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) {
-      std::fprintf(stderr, "%s: DISPLAY is unset: no X display to open\n", program_invocation_short_name);
-    } else {
-      std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", program_invocation_short_name, name);
-    }
-    return nullptr;
-  }
+  // Without one, every window the program then asks for fails, with a
+  // message of its own; the choice of backend says why (ConnectionFailure).
+  if (!display) return nullptr;
   CatchCrashesOnLostConnection();
   // Held keys then repeat as key presses alone, with one release at the end,
   // as Windows reports them.
@@ -132,6 +114,12 @@ Display* Connection() {
   XkbSetDetectableAutoRepeat(display, True, &supported);
   WatchKeymapChanges(display);
   return display;
+}
+
+std::string ConnectionFailure() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return "DISPLAY is unset: no X display to open";
+  return std::string("cannot open the X display \"") + name + "\"";
 }
 
 // The names the layer uses when it makes, shows and watches a window,

@@ -27,6 +27,9 @@ using subset::WindowRecord;
 // it, inside a LostReplyCall.
 Display* Connection();
 
+// Why Connection() has none, as one line for standard error.
+std::string ConnectionFailure();
+
 // Lives around a GL library call that reads, unchecked, a reply of the
 // server's that a dead server never sent (Connection.cpp): a crash inside
 // it, once the server is gone, is the lost connection. Anywhere else a
@@ -157,10 +160,5 @@ void* CreateContext(subset::WindowRecord& record);
 bool MakeCurrent(subset::WindowRecord* record, void* context);
 void DeleteContext(void* context);
 bool SwapBuffers(subset::WindowRecord& record);
-
-// ---- The message box's dialog (MessageBox.cpp) -----------------------------
-
-void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption,
-                    bool exclamation);
 
 }  // namespace platform::x11

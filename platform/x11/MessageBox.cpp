@@ -158,7 +158,8 @@ void CloseDialog(Dialog& dialog) {
 
 }  // namespace
 
-void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption, bool exclamation) {
+void ShowMessageBox(const subset::WindowRecord* owner, const char* text, const char* caption,
+                    bool exclamation) {
   Display* display = Connection();
   // Inside a host nothing of ours may appear outside its window.
   if (!display || HostWindow() != None) return;

@@ -1,11 +1,11 @@
 // The choice of window system before WinMain: what the command line and the
 // environment ask for, against what the build has.
-#include "platform/select/BackendChoice.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/select/BackendChoice.h"
 
 namespace {
 
@@ -37,13 +37,23 @@ TEST(BackendChoice, OptionsAndEnvironmentGiveTheBackendsToTryInOrder) {
       {"the option goes before the variable", {false, "x11", "wayland", true}, kBoth, {"x11"}, true, nullptr},
       {"X forced with a host", {true, "x11", "", false}, kBoth, {"x11"}, true, nullptr},
       {"Wayland forced with a host", {true, "wayland", "", true}, kBoth, {}, true, "host"},
-      {"Wayland by the variable with a host", {true, "", "wayland", true}, kBoth, {}, true, "ZINTARA_BACKEND"},
+      {"Wayland by the variable with a host",
+       {true, "", "wayland", true},
+       kBoth,
+       {},
+       true,
+       "ZINTARA_BACKEND"},
       {"no such backend", {false, "gtk", "", false}, kBoth, {}, true, "built in: wayland, x11"},
       {"names are exact", {false, "X11", "", false}, kBoth, {}, true, "'X11'"},
       {"Wayland not built in", {false, "wayland", "", true}, kXOnly, {}, true, "built in: x11"},
       {"an X-only build ignores WAYLAND_DISPLAY", {false, "", "", true}, kXOnly, {"x11"}, false, nullptr},
       {"a Wayland-only build with nothing set", {false, "", "", false}, kWaylandOnly, {}, false, nullptr},
-      {"a Wayland-only build and a host", {true, "", "", true}, kWaylandOnly, {}, true, "x11 is not built in"},
+      {"a Wayland-only build and a host",
+       {true, "", "", true},
+       kWaylandOnly,
+       {},
+       true,
+       "x11 is not built in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

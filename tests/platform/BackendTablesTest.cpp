@@ -15,6 +15,7 @@ TEST(BackendTables, EveryBuiltInBackendFillsEveryEntry) {
   // Nothing to connect to: the tables are filled all the same.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
   for (const std::string& name : platform::selection::BuiltInBackends()) {
     SCOPED_TRACE(name);
     Backend table = {};

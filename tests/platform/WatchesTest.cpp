@@ -2,15 +2,14 @@
 // handler runs inside any wait (the pacing sleep's too, with no time left),
 // a deadline's when it passes, and a handler may change the table under the
 // wait without a removed watch running.
-#include "platform/posix/Watches.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <vector>
 
-#include "platform/posix/EndSignals.h"
 #include "platform/linux/Win32Subset.h"
+#include "platform/posix/EndSignals.h"
+#include "platform/posix/Watches.h"
 
 namespace {
 

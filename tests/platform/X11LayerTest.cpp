@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "app/MessagePump.h"
-#include "platform/x11/Layer.h"
 #include "platform/linux/TestSeams.h"
+#include "platform/x11/Layer.h"
 #include "platform/x11/X11TestSeams.h"
 #include "scene/KaleidoscopeScene.h"
 #include "tests/support/KeyMessageBits.h"
