@@ -14,7 +14,9 @@
  *
  * At ZINTARA_TEST_DESTROY_WINDOW_AT it destroys the window
  * ZINTARA_TEST_WINDOW on a connection of its own, as a host taking its
- * window back does, and waits until the server has done it. */
+ * window back does, and waits until the server has done it; with
+ * ZINTARA_TEST_THEN_SIGTERM set it then sends the process SIGTERM, as a host
+ * that also ends its hack does. */
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -72,6 +74,7 @@ static void DestroyWindowAt(const char* moment) {
   XDestroyWindow(other, (Window)strtoul(idText, NULL, 0));
   XSync(other, False);
   XCloseDisplay(other);
+  if (getenv("ZINTARA_TEST_THEN_SIGTERM")) kill(getpid(), SIGTERM);
 }
 
 static void KillServerAt(const char* moment) {
