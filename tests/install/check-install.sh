@@ -2,8 +2,10 @@
 # cmake --install of BUILD_DIR installs exactly the files of EXPECTED (paths
 # under the prefix; a link as "PATH -> TARGET"), and nothing else: once into a
 # prefix of its own, once staged with DESTDIR under /usr as a packager does.
-# The program is executable, the hack link leads to it inside the tree, and
-# the screen-saver hosts' desktop entry validates and names that hack.
+# The program is executable, the hack link leads to it inside the tree, the
+# screen-saver hosts' desktop entry (under /usr only) validates and names
+# that hack, the papers name the tree's paths, and the tree's uninstaller
+# removes it.
 #   check-install.sh BUILD_DIR EXPECTED
 set -euo pipefail
 # Sorted and compared in the C locale, as the expected lists are.
@@ -23,7 +25,13 @@ listing() {
 # check_tree WHAT TREE PREFIX: TREE holds the install made for PREFIX.
 check_tree() {
   local what=$1 tree=$2 prefix=$3
-  if ! diff -u "$expected" <(listing "$tree") > "$work/diff"; then
+  # MATE's hosts run hacks only from their own folders, under /usr.
+  local files=$expected
+  if [ "$prefix" != /usr ]; then
+    files=$work/expected-elsewhere
+    grep -v '^share/applications/screensavers/' "$expected" > "$files"
+  fi
+  if ! diff -u "$files" <(listing "$tree") > "$work/diff"; then
     echo "FAIL: $what: installed files differ from $expected (- expected, + installed):"
     cat "$work/diff"
     failures=1
@@ -48,11 +56,23 @@ check_tree() {
   fi
   # The screen-saver hosts run what the entry names: the hack of this tree's prefix.
   local entry=$tree/share/applications/screensavers/zintara.desktop
-  if [ -f "$entry" ]; then
+  if [ "$prefix" = /usr ]; then
     bash "$(dirname "$0")/check-files.sh" desktop "$entry" || failures=1
     for line in "Exec=$prefix/libexec/xscreensaver/zintara --root" "TryExec=$prefix/libexec/xscreensaver/zintara"; do
       grep -qxF "$line" "$entry" || { echo "FAIL: $what: the screen-saver entry has no line $line"; failures=1; }
     done
+  fi
+  # The papers name this install's own files; under another prefix they also
+  # say that the settings read descriptions only from /usr.
+  local page=$tree/share/man/man6/zintara.6 settings=$tree/share/xscreensaver/config/zintara.xml
+  for named in "$page:$prefix/share/doc/zintara/CREDITS.md" "$page:$prefix/share/xscreensaver/config/zintara.xml" \
+    "$page:$prefix/libexec/xscreensaver/zintara" "$settings:$prefix/share/doc/zintara/CREDITS.md"; do
+    grep -qF "${named#*:}" "${named%%:*}" || { echo "FAIL: $what: ${named%%:*} does not name ${named#*:}"; failures=1; }
+  done
+  if [ "$prefix" = /usr ] && grep -q 'only folder the settings read' "$page" ||
+    [ "$prefix" != /usr ] && ! grep -q 'linked into /usr/share/xscreensaver/config' "$page"; then
+    echo "FAIL: $what: the man page's settings line is not the one for $prefix"
+    failures=1
   fi
   if find "$tree" -mindepth 1 ! -type l \( ! -perm -u+w -o -perm /o+w \) | grep -q .; then
     echo "FAIL: $what: files that their owner cannot write or that anyone can:"
@@ -65,6 +85,21 @@ check_tree() {
 umask 002
 cmake --install "$build" --prefix "$work/prefix" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 check_tree "--prefix" "$work/prefix" "$work/prefix"
+
+# The install's uninstaller removes what it installed and the folders that
+# leaves empty, and nothing else: not another program's file beside ours,
+# nor the prefix's own first folders.
+mkdir -p "$work/prefix/share/applications"
+echo other > "$work/prefix/share/applications/other.desktop"
+if ! sh "$work/prefix/share/zintara/uninstall.sh" > "$work/said" 2>&1; then
+  echo "FAIL: uninstall.sh: $(cat "$work/said")"
+  failures=1
+fi
+left=$(cd "$work/prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+if [ "$left" != "./bin ./libexec ./share ./share/applications ./share/applications/other.desktop " ]; then
+  echo "FAIL: uninstall.sh left: $left"
+  failures=1
+fi
 
 DESTDIR=$work/stage cmake --install "$build" --prefix /usr > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 if [ -n "$(find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr)" ]; then
