@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "app/MessagePump.h"
+#include "app/MonitorPictures.h"
 #include "app/WindowProc.h"
 #include "platform/ExitStatus.h"
 #include "platform/Resources.h"
@@ -49,9 +50,23 @@ int RegisterWindowClass(const WindowClassInfo& classInfo) {
   return 1;
 }
 
+// A full-screen pass covers the desktop as it is now; a windowed one is
+// made from the primary monitor and goes on it.
+void PlaceWindowForPass(Application& application) {
+  GLWindow& window = application.window;
+  GetWindowRect(GetDesktopWindow(), &application.desktopRect);
+  RECT area = application.desktopRect;
+  if (window.fullscreen != 1) ReadPrimaryMonitor(&area);
+  window.x = area.left;
+  window.y = area.top;
+  window.width = area.right - area.left;
+  window.height = area.bottom - area.top;
+}
+
 void RunPass(Application& application) {
   GLWindow& window = application.window;
   window.fullscreen = fullscreenRequested;
+  PlaceWindowForPass(application);
   if (CreateGlWindow(window) != 1) {
     // A host that took its window back during the start has ended the run.
     if (HostWindowTakenBack()) {
@@ -61,8 +76,8 @@ void RunPass(Application& application) {
     EndRun("Error Creating OpenGL Window");
     return;
   }
-  // The desktop's size in both modes; a windowed pass keeps it until the
-  // window is next resized.
+  // The size the window was made from in both modes; a windowed pass keeps
+  // it until the window is next resized.
   window.scene = KaleidoscopeScene::Create(window.width, window.height);
   if (!window.scene) {
     // Destroyed first, so that the box has its cursor back.
@@ -70,6 +85,7 @@ void RunPass(Application& application) {
     EndRun("Error Creating OpenGL Window");
     return;
   }
+  PlacePictures(window);
   RunMessagePump(window, application.message);
   // Textures go with the context, so the scene goes while it is current.
   delete window.scene;

@@ -61,9 +61,9 @@ int CreateGlWindow(GLWindow& window) {
   }
   style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-  window.hwnd =
-      CreateWindowEx(exStyle, window.classInfo->className, window.title, style, 0, 0, rect.right - rect.left,
-                     rect.bottom - rect.top, nullptr, nullptr, window.classInfo->hinstance, &window);
+  window.hwnd = CreateWindowEx(exStyle, window.classInfo->className, window.title, style, window.x, window.y,
+                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                               window.classInfo->hinstance, &window);
   if (!window.hwnd) return AbandonCreation(window, Made::kNothing);
   window.hdc = GetDC(window.hwnd);
   if (!window.hdc) return AbandonCreation(window, Made::kWindow);

@@ -19,7 +19,11 @@ struct GLWindow {
   HGLRC hglrc;
   WindowClassInfo* classInfo;
   const char* title;
-  // The desktop's size; the windowed client area is derived from it.
+  // Where the window goes and the size it is made from: the desktop's
+  // (full screen) or the primary monitor's (windowed, whose client area is
+  // derived from it).
+  int x;
+  int y;
   int width;
   int height;
   int bitsPerPixel;

@@ -3,6 +3,7 @@
 #include "app/WindowProc.h"
 
 #include "app/Application.h"
+#include "app/MonitorPictures.h"
 #include "scene/KaleidoscopeScene.h"
 #include "snapshot/SaveSnapshot.h"
 
@@ -36,6 +37,7 @@ LRESULT OnSize(GLWindow& window, HWND hwnd, WPARAM kind, LPARAM lParam) {
   if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) {
     window.active = 1;
     NotifyResize(LOWORD(lParam), HIWORD(lParam));
+    PlacePictures(window);
     return 0;
   }
   if (kind == SIZE_MINIMIZED) {
@@ -62,6 +64,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return OnSize(*window, hwnd, wParam, lParam);
     case WM_CLOSE:
       RequestQuit(*window);
+      return 0;
+    case WM_DISPLAYCHANGE:
+      // Monitors came, went or moved, or the desktop changed its size.
+      PlacePictures(*window);
       return 0;
     case WM_KEYDOWN:
       return OnKeyDown(*window, hwnd, wParam, lParam);

@@ -173,7 +173,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   XvfbServer server;
-  if (!server.Start({width, height})) return 1;
+  XvfbServer::Options options;
+  options.width = width;
+  options.height = height;
+  if (!server.Start(options)) return 1;
   setenv("DISPLAY", server.display().c_str(), 1);
   ProgramWindow window;
   if (!window.Open(width, height)) return 1;

@@ -55,9 +55,13 @@ KaleidoscopeScene::~KaleidoscopeScene() {
 void KaleidoscopeScene::Resize(int width, int height) {
   viewportWidth = width;
   viewportHeight = height;
+  LoadPictureProjection(0, 0, width, height);
+}
+
+void LoadPictureProjection(int x, int y, int width, int height) {
   // A negative size is an OpenGL error and a zero height an infinite aspect
   // ratio; neither draws anything, so keep the state sound for later frames.
-  glViewport(0, 0, width > 0 ? width : 0, height > 0 ? height : 0);
+  glViewport(x, y, width > 0 ? width : 0, height > 0 ? height : 0);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // The screen centre, where every wedge boundary starts, moves a quarter

@@ -17,7 +17,12 @@ void KaleidoscopeScene::RenderFrame(uint32_t options) {
   frameClock.Tick(*this);
   layer->Update();
 
-  DrawWedges(patternTransition.Evaluate(*currentPattern, time));
+  const MirrorPattern& pattern = patternTransition.Evaluate(*currentPattern, time);
+  if (pictureCount == 0) {
+    DrawWedges(pattern);
+  } else {
+    DrawPlacedPictures(pattern);
+  }
   glFlush();
 }
 

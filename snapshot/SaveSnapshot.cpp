@@ -137,8 +137,9 @@ void SetMaxNameTriesForTest(int tries) { maxNameTries = tries; }
 
 void SaveSnapshot(KaleidoscopeScene* scene) {
   const int number = ++snapshotCounter;
-  const int32_t width = scene->viewportWidth;
-  const int32_t height = scene->viewportHeight;
+  const PictureRect picture = scene->PrepareSnapshot();
+  const int32_t width = picture.width;
+  const int32_t height = picture.height;
 
   char fileName[kFileNameSize];
   FormatFileName(fileName, width, height, number);
@@ -156,7 +157,7 @@ void SaveSnapshot(KaleidoscopeScene* scene) {
   }
 
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+  glReadPixels(picture.x, picture.y, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
   // OpenGL reads the bottom row first; PNG stores the top row first.
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   for (int32_t i = 0; i < height; ++i) rows[i] = pixels + static_cast<size_t>(height - 1 - i) * rowBytes;

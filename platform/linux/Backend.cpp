@@ -18,11 +18,15 @@ void* NoContext(WindowRecord&) { return nullptr; }
 bool NoCurrent(WindowRecord*, void*) { return false; }
 void NoDelete(void*) {}
 void NoBox(const WindowRecord*, const char*, const char*, bool) {}
+bool NoMonitors(std::vector<RECT>* monitors) {
+  monitors->clear();
+  return false;
+}
 
 // Before a choice: no window system, as with no display to open.
 const Backend kNone = {"none",       No,         NoSize,    No,       Nothing,  NoDescriptor, NoWindow,
                        NothingFor,   NothingFor, NoRect,    NoCursor, NoWindow, NothingFor,   NoFormat,
-                       NoSuchFormat, NoContext,  NoCurrent, NoDelete, NoWindow, NoBox};
+                       NoSuchFormat, NoContext,  NoCurrent, NoDelete, NoWindow, NoBox,        NoMonitors};
 
 const Backend* active = &kNone;
 
@@ -30,14 +34,14 @@ const Backend* active = &kNone;
 
 // Every member is a function but the name: a new entry added below the
 // others must be added to IsComplete too.
-static_assert(sizeof(Backend) == 20 * sizeof(void*), "IsComplete looks at every entry");
+static_assert(sizeof(Backend) == 21 * sizeof(void*), "IsComplete looks at every entry");
 
 bool IsComplete(const Backend& b) {
   return b.name && b.connected && b.desktopSize && b.hasHostWindow && b.translatePendingEvents &&
          b.eventDescriptor && b.createNativeWindow && b.destroyNativeWindow && b.showNativeWindow &&
          b.nativeWindowRect && b.applyCursor && b.holdOff && b.releaseHeldOff && b.choosePixelFormat &&
          b.pixelFormatUsable && b.createContext && b.makeCurrent && b.deleteContext && b.swapBuffers &&
-         b.showMessageBox;
+         b.showMessageBox && b.readMonitors;
 }
 
 void UseBackend(const Backend& backend) { active = &backend; }

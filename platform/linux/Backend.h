@@ -4,6 +4,8 @@
 // platform/select/ chooses one before WinMain and hands it to UseBackend.
 // Only the layer below the Win32 names looks in it: the shell and the core
 // never do.
+#include <vector>
+
 #include "platform/linux/Layer.h"
 
 namespace platform::subset {
@@ -64,7 +66,20 @@ struct Backend {
   // Shows a dialog and waits until it is dismissed or an end signal comes;
   // nothing when there is no way to show one. `owner` may be null.
   void (*showMessageBox)(const WindowRecord* owner, const char* text, const char* caption, bool exclamation);
+
+  // ---- The monitors.
+  // The desktop's monitors in desktop pixels, primary first, each rectangle
+  // once; the whole desktop as one when the window system lists none, and a
+  // host's window as the one monitor. False, with none, without a display.
+  // Outside a host the first call starts following them: a change of the
+  // monitors or of the desktop's size sends WM_DISPLAYCHANGE to every
+  // window outside a host.
+  bool (*readMonitors)(std::vector<RECT>* monitors);
 };
+
+// readMonitors for a window system that shows a full-screen window on one
+// monitor: the desktop of `desktopSize`.
+bool DesktopAsOneMonitor(bool (*desktopSize)(int* width, int* height), std::vector<RECT>* monitors);
 
 // True when every function of `backend` is set.
 bool IsComplete(const Backend& backend);

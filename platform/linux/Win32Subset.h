@@ -15,6 +15,7 @@
 //                    IsWindow (tests)
 //   The desktop      GetDesktopWindow, GetWindowRect,        Windows.cpp
 //                    ChangeDisplaySettings
+//   Monitors         EnumDisplayMonitors, GetMonitorInfo     DisplayMonitors.cpp
 //   Device contexts  GetDC, ReleaseDC, ChoosePixelFormat,    GlContexts.cpp
 //   and formats      SetPixelFormat
 //   GL contexts      wglCreateContext, wglMakeCurrent,       GlContexts.cpp
@@ -78,6 +79,7 @@ struct HICON__;
 struct HCURSOR__;
 struct HBRUSH__;
 struct HMENU__;
+struct HMONITOR__;
 typedef HWND__* HWND;
 typedef HDC__* HDC;
 typedef HGLRC__* HGLRC;
@@ -87,6 +89,7 @@ typedef HICON__* HICON;
 typedef HCURSOR__* HCURSOR;
 typedef HBRUSH__* HBRUSH;
 typedef HMENU__* HMENU;
+typedef HMONITOR__* HMONITOR;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -96,6 +99,19 @@ struct RECT {
   LONG right;
   LONG bottom;
 };
+
+typedef RECT* LPRECT;
+
+// A monitor's place on the desktop; without a work area of its own here,
+// rcWork is rcMonitor.
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
 
 struct POINT {
   LONG x;
@@ -187,6 +203,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -284,6 +301,8 @@ constexpr int IDOK = 1;
 
 constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
 
+constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+
 // The standard arrow cursor, a resource number passed as a name.
 inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(uintptr_t{32512});
 
@@ -325,6 +344,16 @@ BOOL ShowWindow(HWND window, int command);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 HWND GetDesktopWindow();
 BOOL GetWindowRect(HWND window, RECT* rect);
+// The monitors, primary first (Windows promises no order), each with its
+// rectangle on the desktop; the handles hold until the next enumeration.
+// Only the whole desktop is enumerated here: `dc` and `clip` must be null.
+// When a host's window is the desktop, it is the one monitor. The first
+// enumeration outside a host starts following the monitors: a change sends
+// WM_DISPLAYCHANGE to every window outside a host, and a window that
+// covered the whole screen is made to cover it again when no window manager
+// does so.
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC visit, LPARAM data);
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 LONG_PTR GetWindowLongPtr(HWND window, int index);
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
 

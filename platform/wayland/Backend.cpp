@@ -2,6 +2,8 @@
 // wayland-client, xdg-shell and EGL.
 #include <poll.h>
 
+#include <vector>
+
 #include "platform/wayland/Connect.h"
 #include "platform/wayland/Layer.h"
 
@@ -19,6 +21,10 @@ bool DesktopSize(int* width, int* height) {
   *height = output->height;
   return true;
 }
+
+// The one output a full-screen surface covers, as the desktop is: each
+// output's own surface is yet to come.
+bool ReadMonitors(std::vector<RECT>* monitors) { return subset::DesktopAsOneMonitor(DesktopSize, monitors); }
 
 // Hosts hand over X windows only.
 bool HasHostWindow() { return false; }
@@ -38,7 +44,8 @@ bool Connect(subset::Backend* backend, std::string* failure) {
       "wayland",       Connected,           DesktopSize,          HasHostWindow,     TranslatePendingEvents,
       EventDescriptor, CreateNativeSurface, DestroyNativeSurface, ShowNativeSurface, NativeSurfaceRect,
       ApplyCursor,     HoldOffIdle,         ReleaseIdle,          ChoosePixelFormat, PixelFormatUsable,
-      CreateContext,   MakeCurrent,         DeleteContext,        SwapBuffers,       nullptr};
+      CreateContext,   MakeCurrent,         DeleteContext,        SwapBuffers,       nullptr,
+      ReadMonitors};
   return OpenConnection(failure);
 }
 

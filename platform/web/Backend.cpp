@@ -24,6 +24,9 @@ bool DesktopSize(int* width, int* height) {
 
 bool NoHostWindow() { return false; }
 
+// The page is one monitor.
+bool ReadMonitors(std::vector<RECT>* monitors) { return subset::DesktopAsOneMonitor(DesktopSize, monitors); }
+
 // The page's events have no descriptor; any number that is not negative
 // tells the queue's wait that events can come (PageWait.cpp looks).
 int EventToken() { return 0; }
@@ -119,7 +122,8 @@ bool Connect(subset::Backend* backend) {
               MakeCurrent,
               DeleteContext,
               SwapBuffers,
-              ShowMessageBox};
+              ShowMessageBox,
+              ReadMonitors};
   SetInputCheck(EventsPending);
   return true;
 }

@@ -70,7 +70,8 @@ bool Connect(subset::Backend* backend, std::string* failure) {
               MakeCurrent,
               DeleteContext,
               SwapBuffers,
-              ShowMessageBox};
+              ShowMessageBox,
+              ReadMonitors};
   if (Connected()) return true;
   *failure = ConnectionFailure();
   return false;

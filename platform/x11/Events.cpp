@@ -60,7 +60,7 @@ void OnClientMessage(const XClientMessageEvent& event, WindowRecord& record) {
 }
 
 void Translate(Display* display, XEvent& event) {
-  if (FollowKeymapEvent(event) || FollowHostEvent(event)) return;
+  if (FollowKeymapEvent(event) || FollowHostEvent(event) || FollowMonitorEvent(event)) return;
   WindowRecord* record = FindWindowRecordByNative(event.xany.window);
   if (!record) return;
   switch (event.type) {
@@ -113,6 +113,7 @@ void TranslatePendingEvents() {
     XNextEvent(display, &event);
     Translate(display, event);
   }
+  ReportMonitorChange(display);
   const bool hostViewable = HostViewable();
   ForEachWindowRecord([hostViewable](WindowRecord& record) {
     record.hostHidden = !hostViewable;

@@ -83,6 +83,8 @@ void ResumeScreenSaver(Display* display);
 struct NativeWindow {
   Window window;
   Colormap colormap;
+  // Made over the whole screen outside a host: it follows the screen's size.
+  bool coversScreen;
 };
 
 // The X window of a record; None before it is made.
@@ -129,6 +131,22 @@ bool HostViewable();
 // on to every window of ours inside it, their mapping to HostViewable. False
 // for the events of other windows.
 bool FollowHostEvent(const XEvent& event);
+
+// ---- Monitors (RandrMonitors.cpp) ------------------------------------------
+
+// The backend's readMonitors: RandR 1.5's monitors (also those that
+// `xrandr --setmonitor` makes), or the whole screen without them.
+bool ReadMonitors(std::vector<RECT>* monitors);
+
+// Events of the root and of RandR once ReadMonitors has started following
+// the monitors: noted, and Xlib's screen size brought up to date. False for
+// other events.
+bool FollowMonitorEvent(XEvent& event);
+
+// After the events at hand, once for any number of changes noted: a window
+// that covered the screen covers it again (unless a window manager does
+// that), and every window outside a host gets WM_DISPLAYCHANGE.
+void ReportMonitorChange(Display* display);
 
 // ---- X events as messages (Events.cpp) -------------------------------------
 

@@ -215,7 +215,7 @@ bool CreateNativeWindow(WindowRecord& record) {
     return false;
   }
   if (onRoot) XLowerWindow(display, native);
-  record.x11 = new NativeWindow{native, attributes.colormap};
+  record.x11 = new NativeWindow{native, attributes.colormap, !record.hosted && IsFullScreen(display, record)};
   // Inside a host the window manager never sees the window.
   if (!record.hosted) SetWindowManagerHints(display, record);
   return true;

@@ -102,6 +102,7 @@ bool ProgramUnderTest::StartServer(const Options& options) {
     XvfbServer::Options serverOptions;
     serverOptions.width = options.width;
     serverOptions.height = options.height;
+    serverOptions.arguments = options.serverArguments;
     if (!server_.Start(serverOptions)) return false;
     displayName = server_.display();
     // Windows of the program vanish under the test's feet; that is no error.

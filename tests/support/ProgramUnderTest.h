@@ -25,6 +25,8 @@ class ProgramUnderTest {
   struct Options {
     int width = 800;
     int height = 600;
+    // More of the server's options (XvfbServer::Options::arguments).
+    std::vector<std::string> serverArguments;
     // Without a server the program runs with DISPLAY set to `display`, or
     // unset when that is empty.
     bool withServer = true;

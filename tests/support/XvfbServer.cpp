@@ -16,6 +16,13 @@ bool XvfbServer::Start(const Options& options) {
   if (pipe(fds) != 0) return false;
   const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
   const std::string fdText = std::to_string(fds[1]);
+  // Made before the fork: the child only calls what is safe after one.
+  std::vector<std::string> words = {"Xvfb", "-displayfd", fdText, "-screen", "0", screen, "-nolisten", "tcp"};
+  if (options.noReset) words.push_back("-noreset");
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) {
     close(fds[0]);
@@ -34,13 +41,7 @@ bool XvfbServer::Start(const Options& options) {
       dup2(devnull, STDOUT_FILENO);
       dup2(devnull, STDERR_FILENO);
     }
-    if (options.noReset) {
-      execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-    } else {
-      execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-    }
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // A private X server for one test binary: started on a free display with
 // -displayfd, stopped by its process id.
@@ -11,6 +12,8 @@ class XvfbServer {
     int width = 1024;
     int height = 768;
     bool noReset = true;
+    // More of the server's options, such as "-extension" "RANDR".
+    std::vector<std::string> arguments;
   };
 
   XvfbServer() = default;

@@ -28,7 +28,7 @@ void SetCapability(GLenum cap, bool on) {
     state.texturing = on;
   } else if (IsClipPlane(cap)) {
     state.clipEnabled[cap - GL_CLIP_PLANE0] = on;
-  } else if (cap == GL_BLEND || cap == GL_CULL_FACE || cap == GL_DEPTH_TEST) {
+  } else if (cap == GL_BLEND || cap == GL_CULL_FACE || cap == GL_DEPTH_TEST || cap == GL_SCISSOR_TEST) {
     on ? emscripten_glEnable(cap) : emscripten_glDisable(cap);
   }
   // GL_LIGHTING is never on here, so turning it off changes nothing.
@@ -51,6 +51,10 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   FixedFunction& state = Flushed();
   state.viewport = {x, y, width, height};
   emscripten_glViewport(x, y, width, height);
+}
+
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  Flushed(), emscripten_glScissor(x, y, width, height);
 }
 
 void glEnable(GLenum cap) { SetCapability(cap, true); }

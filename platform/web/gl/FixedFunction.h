@@ -43,6 +43,11 @@ struct FixedFunction {
   GLint packAlignment = 4;
   std::array<GLint, 4> viewport{0, 0, 0, 0};
   GLenum depthFunc = 0x0201;  // GL_LESS
+  // The raster position in window coordinates, and whether it is valid.
+  float rasterX = 0, rasterY = 0;
+  bool rasterValid = true;
+  // The texture glCopyPixels copies through, made on first use.
+  GLuint copyTexture = 0;
 
   // The shader program and vertex buffer, made on first use.
   GLuint program = 0;

@@ -48,6 +48,7 @@ typedef double GLclampd;
 #define GL_MODELVIEW_MATRIX 0x0BA6
 #define GL_PROJECTION_MATRIX 0x0BA7
 #define GL_BLEND 0x0BE2
+#define GL_SCISSOR_TEST 0x0C11
 #define GL_PERSPECTIVE_CORRECTION_HINT 0x0C50
 #define GL_PACK_ALIGNMENT 0x0D05
 #define GL_TEXTURE_2D 0x0DE1
@@ -57,6 +58,7 @@ typedef double GLclampd;
 #define GL_UNSIGNED_BYTE 0x1401
 #define GL_MODELVIEW 0x1700
 #define GL_PROJECTION 0x1701
+#define GL_COLOR 0x1800
 #define GL_ALPHA 0x1906
 #define GL_RGB 0x1907
 #define GL_RGBA 0x1908
@@ -120,6 +122,9 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
                   GLenum format, GLenum type, const GLvoid* pixels);
 void glPixelStorei(GLenum pname, GLint param);
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
+void glRasterPos2f(GLfloat x, GLfloat y);
+void glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type);
 
 #ifdef __cplusplus
 }
