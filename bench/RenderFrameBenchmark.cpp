@@ -7,6 +7,11 @@
 //
 // After its timed loop each run counts the allocations made on the rendering
 // thread inside RenderFrame (or the bare clear): a well-made frame makes none.
+//
+// A full-screen frame on two monitors (one window over both, a picture on
+// each) against one monitor of the same size: two equal ones, whose second
+// picture is a copy of the first, and 1920x1080 beside a 1280x1024 primary,
+// where both are drawn.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <link.h>
@@ -17,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "bench/ProgramWindow.h"
 #include "scene/FrameClock.h"
@@ -117,12 +123,13 @@ struct FrameSetup {
   std::unique_ptr<KaleidoscopeScene> scene;
   int pattern = 0;
 
-  bool Open(int width, int height, int wedges) {
+  bool Open(int width, int height, int wedges, const std::vector<PictureRect>& places = {}) {
     if (!window.Open(width, height)) return false;
     frameClock = FrameClock{};
     patternTransition = PatternTransition{};
     clock.Set(0);
     scene.reset(KaleidoscopeScene::Create(width, height));
+    scene->SetPictures(places.data(), static_cast<int>(places.size()));
     pattern = PatternFor(wedges);
     scene->SelectPattern(pattern, false);
     return true;
@@ -166,6 +173,15 @@ void CountAllocations(benchmark::State& state, ProgramWindow& window, Step frame
 #endif
 }
 
+// The timed frames, RenderFrame and the swap, then the allocations.
+void TimeFrames(benchmark::State& state, FrameSetup& setup, uint32_t options) {
+  for (auto _ : state) {
+    setup.Render(options);
+    setup.window.SwapBuffers();
+  }
+  CountAllocations(state, setup.window, [&] { setup.Render(options); });
+}
+
 // Arguments: width, height, wedges, mirrors (1 on, 0 off).
 void BM_RenderFrame(benchmark::State& state) {
   FrameSetup setup;
@@ -174,12 +190,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError("no GLX window");
     return;
   }
-  const uint32_t options = state.range(3) ? kRenderMirrored : 0;
-  for (auto _ : state) {
-    setup.Render(options);
-    setup.window.SwapBuffers();
-  }
-  CountAllocations(state, setup.window, [&] { setup.Render(options); });
+  TimeFrames(state, setup, state.range(3) ? kRenderMirrored : 0);
 }
 
 // The reference: a frame that only clears colour and depth and swaps.
@@ -204,6 +215,31 @@ void BM_ClearAndSwap(benchmark::State& state) {
   state.counters["alpha bits"] = alphaBits;
 }
 
+// The monitor layouts of BM_MonitorsFrame: the window's size and the
+// places, the primary first.
+struct MonitorLayout {
+  int width;
+  int height;
+  std::vector<PictureRect> places;
+};
+const MonitorLayout kMonitorLayouts[] = {
+    {1920, 1080, {}},
+    {3840, 1080, {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}},
+    {3200, 1080, {{1920, 0, 1280, 1024}, {0, 0, 1920, 1080}}},
+};
+
+// Arguments: layout (0 one 1920x1080 monitor, 1 two of them, 2 1920x1080 and
+// a 1280x1024 primary), wedges, mirrors.
+void BM_MonitorsFrame(benchmark::State& state) {
+  const MonitorLayout& layout = kMonitorLayouts[state.range(0)];
+  FrameSetup setup;
+  if (!setup.Open(layout.width, layout.height, static_cast<int>(state.range(1)), layout.places)) {
+    state.SkipWithError("no GLX window");
+    return;
+  }
+  TimeFrames(state, setup, state.range(2) ? kRenderMirrored : 0);
+}
+
 void FrameSizes(benchmark::internal::Benchmark* b) {
   for (const auto& size : {std::pair<int, int>{1024, 768}, std::pair<int, int>{1920, 1080}}) {
     for (int wedges : {10, 24}) {
@@ -215,6 +251,12 @@ void FrameSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ClearAndSwap)
     ->Args({1024, 768})
     ->Args({1920, 1080})
+    ->Iterations(kTimedFrames)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorsFrame)
+    ->ArgsProduct({{0, 1, 2}, {10, 24}, {1}})
     ->Iterations(kTimedFrames)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
@@ -233,7 +275,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   XvfbServer server;
   XvfbServer::Options options;
-  options.width = 1920;
+  // Wide enough for two 1920x1080 monitors side by side.
+  options.width = 3840;
   options.height = 1080;
   if (!server.Start(options)) {
     std::fprintf(stderr, "cannot start Xvfb for the benchmark\n");
