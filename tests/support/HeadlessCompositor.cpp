@@ -131,7 +131,11 @@ bool HeadlessCompositor::StartSway(const Options& options) {
       "HOME=" + directory_ + "/home", "XDG_RUNTIME_DIR=" + runtimeDirectory_, "WLR_BACKENDS=headless",
       "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
       // A Wayland session around the test must not become sway's parent.
-      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home", "SWAYSOCK="};
+      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home",
+      // Nor may its sway's socket be ours. An empty SWAYSOCK would not do:
+      // sway binds the empty name in the abstract namespace, which a second
+      // sway started beside it then finds taken ("Unable to bind IPC socket").
+      "SWAYSOCK=" + runtimeDirectory_ + "/sway-ipc.sock"};
   if (!compositor_.Start({"sway", "-c", configPath}, environment, account_, logPath_)) return false;
   if (!WaitUntilServing(kStartTimeoutMs)) return false;
   // The output's mode and scale are in place once sway reports them.
