@@ -46,7 +46,9 @@ Bytes IconFile(const std::vector<Bytes>& images, uint32_t extraClaimed = 0) {
   PutLittle(file, static_cast<uint32_t>(images.size()), 2);
   uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
   for (const Bytes& image : images) {
-    PutLittle(file, 0, 8);
+    // Width, height, colours, reserved, planes and bits, which the reading
+    // takes from the image itself.
+    file.insert(file.end(), 8, 0);
     PutLittle(file, static_cast<uint32_t>(image.size()) + extraClaimed, 4);
     PutLittle(file, offset, 4);
     offset += static_cast<uint32_t>(image.size());
