@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     const char* mode;
-  } services[] = {{"answering service", nullptr}, {"silent service (Inhibit never answered)", "silent"}};
+  } services[] = {{"answering service", nullptr},
+                  {"silent service (Inhibit never answered)", "silent"},
+                  {"service silent on UnInhibit", "silent-uninhibit"}};
   for (const auto& service : services) {
     std::vector<double> f1;
     std::vector<double> escape;

@@ -33,8 +33,8 @@ constexpr char kService[] = "org.freedesktop.ScreenSaver";
 constexpr char kPath[] = "/org/freedesktop/ScreenSaver";
 constexpr char kApplication[] = "Zintara";
 constexpr char kReason[] = "Showing the kaleidoscope full screen";
-// How long the end of the run waits for UnInhibit's answers from a service
-// that has been answering.
+// How long the end of the run waits for its last calls to be written out,
+// on a bus whose service has been answering.
 constexpr int kFinishWaitMs = 500;
 
 DBusConnection* bus = nullptr;
@@ -48,7 +48,6 @@ bool held = false;
 dbus_uint32_t cookie = 0;
 // The service has answered a call of ours.
 bool serviceAnswers = false;
-int unInhibitsInFlight = 0;
 bool refusalReported = false;
 
 // The session bus's address, or empty when there is none to reach. Only
@@ -199,7 +198,6 @@ void OnHelloAnswer(DBusPendingCall* pending, void*) {
 }
 
 void OnUnInhibitAnswer(DBusPendingCall* pending, void*) {
-  --unInhibitsInFlight;
   DBusMessage* answer = dbus_pending_call_steal_reply(pending);
   if (!answer) return;
   if (dbus_message_get_type(answer) == DBUS_MESSAGE_TYPE_METHOD_RETURN) serviceAnswers = true;
@@ -212,7 +210,7 @@ void SendUnInhibit(dbus_uint32_t given) {
     dbus_message_unref(call);
     call = nullptr;
   }
-  if (Send(call, OnUnInhibitAnswer)) ++unInhibitsInFlight;
+  Send(call, OnUnInhibitAnswer);
 }
 
 // No such service on this bus (the desktop blanks some other way, or not at
@@ -318,11 +316,14 @@ void EndIdleInhibition() {
 
 void FinishIdleInhibition() {
   if (!bus) return;
-  // The calls queued go out as far as the socket takes them at once; the
-  // answers are waited for only from a service that has been answering.
+  // The calls queued are written out, as far as the socket takes them at
+  // once, or for a short while on a bus whose service has been answering.
+  // Their answers are not waited for: the bus delivers what was written
+  // before it sees the connection close, so UnInhibit reaches the service
+  // ahead of the news that our name has gone.
   const long long deadline = WatchClockMs() + (serviceAnswers ? kFinishWaitMs : 0);
   for (;;) {
-    const bool waiting = unInhibitsInFlight > 0 || dbus_connection_has_messages_to_send(bus);
+    const bool waiting = dbus_connection_has_messages_to_send(bus);
     const long long left = deadline - WatchClockMs();
     if (!waiting || !dbus_connection_get_is_connected(bus)) return;
     PollWithWatches(nullptr, 0, left > 0 ? static_cast<int>(left) : 0);

@@ -12,8 +12,9 @@ namespace platform::subset {
 void BeginIdleInhibition();
 void EndIdleInhibition();
 
-// At the end of the run: the UnInhibit calls still unanswered are waited for
-// a short, bounded time, and only when the service has been answering.
+// At the end of the run: the UnInhibit calls still queued are written out,
+// waiting a short, bounded time for the socket only when the service has
+// been answering; their answers are not waited for.
 void FinishIdleInhibition();
 
 }  // namespace platform::subset

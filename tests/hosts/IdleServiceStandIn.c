@@ -9,10 +9,11 @@
  *   gone     SENDER                  (left the bus with an inhibition held)
  *   refused  SENDER                  (with "refuse": Inhibit answered by an error)
  *   answered COOKIE                  (with "late": Inhibit's answer sent)
- *   idle-service-stand-in LOG [refuse|silent|late]
+ *   idle-service-stand-in LOG [refuse|silent|late|silent-uninhibit]
  * A service that stops answering: with "silent" Inhibit is taken (and
  * logged) but never answered, with "late" it is answered 5 s after it came;
- * UnInhibit is always answered at once. */
+ * with "silent-uninhibit" Inhibit is answered and UnInhibit taken (and
+ * logged) but never answered. */
 #include <dbus/dbus.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -26,6 +27,7 @@ static FILE* logFile;
 static int refuse;
 static int silent;
 static int late;
+static int silentUnInhibit;
 static dbus_uint32_t lastCookie;
 
 #define LATE_MS 5000
@@ -126,6 +128,7 @@ static void OnUnInhibit(DBusConnection* bus, DBusMessage* call) {
       holders[i] = holders[--holderCount];
   }
   Log("uninhibit\t%s\t%u\n", sender, (unsigned)cookie);
+  if (silentUnInhibit) return;
   Reply(bus, dbus_message_new_method_return(call));
 }
 
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
   refuse = argc > 2 && strcmp(argv[2], "refuse") == 0;
   silent = argc > 2 && strcmp(argv[2], "silent") == 0;
   late = argc > 2 && strcmp(argv[2], "late") == 0;
+  silentUnInhibit = argc > 2 && strcmp(argv[2], "silent-uninhibit") == 0;
   DBusError error;
   dbus_error_init(&error);
   DBusConnection* bus = dbus_bus_get(DBUS_BUS_SESSION, &error);

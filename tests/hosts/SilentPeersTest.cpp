@@ -120,14 +120,15 @@ class MuteXServer {
 };
 
 enum class Peer {
-  kStoppedBus,        // a dbus-daemon stopped before the program starts
-  kBusStoppedMidRun,  // stopped once the service holds the inhibition
-  kSilentService,     // Inhibit taken and never answered
-  kLateService,       // Inhibit answered after 5 s, while the program runs
-  kSpawningAddress,   // bus addresses that would start a process
-  kSilentXServer,     // accepts and sends nothing
-  kHalfSetupXServer,  // accepts and sends part of its setup reply
-  kStoppedXServer,    // Xvfb stopped mid-run
+  kStoppedBus,         // a dbus-daemon stopped before the program starts
+  kBusStoppedMidRun,   // stopped once the service holds the inhibition
+  kSilentService,      // Inhibit taken and never answered
+  kLateService,        // Inhibit answered after 5 s, while the program runs
+  kSilentOnUnInhibit,  // Inhibit answered, UnInhibit never
+  kSpawningAddress,    // bus addresses that would start a process
+  kSilentXServer,      // accepts and sends nothing
+  kHalfSetupXServer,   // accepts and sends part of its setup reply
+  kStoppedXServer,     // Xvfb stopped mid-run
 };
 
 struct PeerCase {
@@ -162,6 +163,7 @@ std::vector<Row> Rows() {
       {"BusStoppedMidRun", Peer::kBusStoppedMidRun, true, kEndBoundMs},
       {"SilentService", Peer::kSilentService, true, kEndBoundMs},
       {"LateService", Peer::kLateService, true, kEndBoundMs},
+      {"ServiceSilentOnUnInhibit", Peer::kSilentOnUnInhibit, true, kEndBoundMs},
       {"SpawningBusAddress", Peer::kSpawningAddress, true, kEndBoundMs},
       {"SilentXServer", Peer::kSilentXServer, false, kEndBoundMs},
       {"HalfSetupXServer", Peer::kHalfSetupXServer, false, kEndBoundMs},
@@ -268,6 +270,9 @@ class SilentPeer : public testing::TestWithParam<Row> {
       case Peer::kLateService:
         ASSERT_NO_FATAL_FAILURE(StartBusAndService("late"));
         break;
+      case Peer::kSilentOnUnInhibit:
+        ASSERT_NO_FATAL_FAILURE(StartBusAndService("silent-uninhibit"));
+        break;
       case Peer::kSpawningAddress:
         address_ = "autolaunch:;unixexec:path=/bin/sleep,argv0=sleep,argv1=600";
         break;
@@ -289,7 +294,7 @@ class SilentPeer : public testing::TestWithParam<Row> {
       ASSERT_TRUE(logHas("inhibit")) << Describe(ReadLog(log_));
       kill(bus_.pid(), SIGSTOP);
     }
-    if (peer == Peer::kSilentService) {
+    if (peer == Peer::kSilentService || peer == Peer::kSilentOnUnInhibit) {
       ASSERT_TRUE(logHas("inhibit")) << Describe(ReadLog(log_));
     }
     // The answer is out while the program runs on.
