@@ -148,6 +148,11 @@ bool FollowMonitorEvent(XEvent& event);
 // that), and every window outside a host gets WM_DISPLAYCHANGE.
 void ReportMonitorChange(Display* display);
 
+// A window manager sizes a full-screen window to one monitor: a window
+// that covered the screen asks it (_NET_WM_FULLSCREEN_MONITORS, where it is
+// supported) to span every monitor, once mapped and after each change.
+void AskToSpanMonitors(Display* display, const WindowRecord& record);
+
 // ---- X events as messages (Events.cpp) -------------------------------------
 
 // Reads every event the server has sent and queues what it means.

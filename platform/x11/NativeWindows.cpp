@@ -239,6 +239,7 @@ void ShowNativeWindow(WindowRecord& record) {
       XMapWindow(display, NativeOf(record));
     } else {
       XMapRaised(display, NativeOf(record));
+      AskToSpanMonitors(display, record);
     }
   }
   XFlush(display);

@@ -1,5 +1,6 @@
 // The monitors of the X screen, from RandR 1.5's list (which also holds the
 // monitors that `xrandr --setmonitor` makes), and their changes followed.
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -72,6 +73,34 @@ std::vector<RECT> ReadRandrMonitors(Display* display) {
   return monitors;
 }
 
+// The numbers, in RandR's own order of the monitors, which Xinerama's
+// screens follow, of the topmost, bottommost, leftmost and rightmost
+// monitors; false with fewer than two.
+bool SpannedMonitors(Display* display, long edges[4]) {
+  if (!hasMonitorList) return false;
+  int count = 0;
+  XRRMonitorInfo* list = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  if (!list) return false;
+  for (int i = 0; i < 4; ++i) edges[i] = 0;
+  for (int i = 1; i < count; ++i) {
+    const XRRMonitorInfo& m = list[i];
+    if (m.y < list[edges[0]].y) edges[0] = i;
+    if (m.y + m.height > list[edges[1]].y + list[edges[1]].height) edges[1] = i;
+    if (m.x < list[edges[2]].x) edges[2] = i;
+    if (m.x + m.width > list[edges[3]].x + list[edges[3]].width) edges[3] = i;
+  }
+  XRRFreeMonitors(list);
+  return count > 1;
+}
+
+bool WindowManagerSupports(Display* display, Atom hint) {
+  for (unsigned long each :
+       ReadProperty32(display, DefaultRootWindow(display), AtomNamed("_NET_SUPPORTED"), XA_ATOM)) {
+    if (each == hint) return true;
+  }
+  return false;
+}
+
 // Without a window manager nobody else makes a window that covered the
 // screen cover it at its new size.
 void CoverScreenAgain(Display* display) {
@@ -126,12 +155,33 @@ void ReportMonitorChange(Display* display) {
   if (!changeSeen) return;
   changeSeen = false;
   CoverScreenAgain(display);
+  ForEachWindowRecord([&](const WindowRecord& record) { AskToSpanMonitors(display, record); });
   const RECT screen = WholeScreen(display);
   const WPARAM depth = static_cast<WPARAM>(DefaultDepth(display, DefaultScreen(display)));
   const LPARAM size = MAKELPARAM(static_cast<WORD>(screen.right), static_cast<WORD>(screen.bottom));
   ForEachWindowRecord([&](const WindowRecord& record) {
     if (!record.hosted) QueueInput(record.handle, WM_DISPLAYCHANGE, depth, size);
   });
+}
+
+void AskToSpanMonitors(Display* display, const WindowRecord& record) {
+  if (!record.x11 || !record.x11->coversScreen || record.nativeGone || !HasWindowManager(display)) return;
+  const Atom hint = AtomNamed("_NET_WM_FULLSCREEN_MONITORS");
+  if (!WindowManagerSupports(display, hint)) return;
+  WatchMonitors(display);
+  long edges[4];
+  if (!SpannedMonitors(display, edges)) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = record.x11->window;
+  event.xclient.message_type = hint;
+  event.xclient.format = 32;
+  for (int i = 0; i < 4; ++i) event.xclient.data.l[i] = edges[i];
+  // From an application.
+  event.xclient.data.l[4] = 1;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &event);
+  XFlush(display);
 }
 
 }  // namespace platform::x11
