@@ -5,11 +5,19 @@
 // scripts run); a page a user opens has neither.
 #include <emscripten.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/Application.h"
+#include "app/GLWindow.h"
 #include "platform/PerformanceCounter.h"
 #include "platform/Runtime.h"
 #include "platform/linux/Backend.h"
 #include "platform/web/PageCanvas.h"
+#include "scene/KaleidoscopeScene.h"
+#include "scene/PatternTransition.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteLayer.h"
 
 namespace {
 
@@ -44,6 +52,39 @@ void InstallTestSeams() {
 // when this is called.
 extern "C" EMSCRIPTEN_KEEPALIVE void zintaraAdvanceCounterForTest(int milliseconds) {
   testCounterMs += milliseconds;
+}
+
+// What the driver reads of the scene to see a key's effect, as JSON: null
+// while there is no scene. Floats keep all their digits, so equal readings
+// mean equal values.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zintaraSceneForTest() {
+  static std::string text;
+  const KaleidoscopeScene* scene = currentWindow ? currentWindow->scene : nullptr;
+  if (!scene) return "null";
+  char field[512];
+  std::snprintf(field, sizeof field,
+                "{\"active\":%s,\"viewport\":[%d,%d],\"time\":%.9g,\"pattern\":%d,\"mirrorsOff\":%s,"
+                "\"mirrorsActive\":%s,"
+                "\"transition\":{\"active\":%s,\"fromAngle\":%.9g,\"toAngle\":%.9g,\"startTime\":%.9g},",
+                currentWindow->active ? "true" : "false", scene->viewportWidth, scene->viewportHeight,
+                scene->time, scene->currentPatternIndex, scene->mirrorsOff ? "true" : "false",
+                scene->mirrorsActive ? "true" : "false", patternTransition.active ? "true" : "false",
+                patternTransition.fromAngle, patternTransition.toAngle, patternTransition.startTime);
+  text = field;
+  text += "\"patternAngles\":[";
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(field, sizeof field, "%s%.9g", i ? "," : "", scene->patterns[i].wedgeAngle);
+    text += field;
+  }
+  text += "],\"sprites\":[";
+  for (int i = 0; i < kSpriteCount; ++i) {
+    const Sprite& sprite = scene->layer->sprites[i];
+    std::snprintf(field, sizeof field, "%s[%.9g,%.9g,%.9g,%.9g]", i ? "," : "", sprite.phase,
+                  sprite.birthTime, sprite.size, sprite.spin);
+    text += field;
+  }
+  text += "]}";
+  return text.c_str();
 }
 
 int main() {

@@ -14,6 +14,12 @@ namespace platform::web {
 namespace {
 
 PageCanvas canvas;
+// The program's failure to make its context then says only that its window
+// failed; the page tells the user what it lacks.
+bool webGlMissing = false;
+constexpr char kNoWebGlLine[] =
+    "Zintara needs WebGL, which this browser does not offer or has turned off: "
+    "turn on hardware acceleration or WebGL in its settings, or try another browser.";
 
 bool Connected() { return true; }
 
@@ -81,7 +87,10 @@ void* CreateContext(WindowRecord&) {
   const EmscriptenWebGLContextAttributes attributes = ProgramContextAttributes();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
       emscripten_webgl_create_context(kCanvasSelector, &attributes);
-  if (context <= 0) return nullptr;
+  if (context <= 0) {
+    webGlMissing = !WebGlOffered();
+    return nullptr;
+  }
   return reinterpret_cast<void*>(static_cast<intptr_t>(context));
 }
 
@@ -98,7 +107,9 @@ void DeleteContext(void* context) { emscripten_webgl_destroy_context(HandleOf(co
 // The browser shows the frame when the program next sleeps.
 bool SwapBuffers(WindowRecord&) { return true; }
 
-void ShowMessageBox(const WindowRecord*, const char* text, const char*, bool) { ShowPageLine(text); }
+void ShowMessageBox(const WindowRecord*, const char* text, const char*, bool) {
+  ShowPageLine(webGlMissing ? kNoWebGlLine : text);
+}
 
 }  // namespace
 

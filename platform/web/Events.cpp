@@ -3,7 +3,7 @@
 // browser's full screen at once (the browser allows it only inside the
 // event), and Escape is the browser's way out of it: neither reaches the
 // program, which a page never ends. Every other key is passed on by its
-// place on the keyboard.
+// place on the keyboard and what the layout prints on it, as on the desktop.
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -15,14 +15,14 @@
 namespace platform::web {
 namespace {
 
-struct PageKey {
-  unsigned symbol;
+struct QueuedKey {
+  PageKey key;
   bool release;
   bool altHeld;
 };
 
 WindowRecord* listening = nullptr;
-std::deque<PageKey> keys;
+std::deque<QueuedKey> keys;
 bool resized = false;
 bool visibilityChanged = false;
 bool hidden = false;
@@ -34,9 +34,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (!release && !event->repeat) ToggleFullScreen();
     return EM_TRUE;
   }
-  const unsigned symbol = KeySymbolForCode(event->code);
-  if (symbol == 0) return EM_FALSE;
-  keys.push_back({symbol, release, event->altKey != 0});
+  const PageKey key = PageKeyFor(event->code, event->key);
+  if (key.unshifted == 0 && key.keyName[0] == '\0') return EM_FALSE;
+  keys.push_back({key, release, event->altKey != 0});
   // The page does not scroll or search with the program's keys.
   return EM_TRUE;
 }
@@ -87,6 +87,7 @@ void SetCallbacks(bool on) {
 
 void ListenToPage(WindowRecord& record) {
   listening = &record;
+  TakePixelRatioChange();
   keys.clear();
   EmscriptenVisibilityChangeEvent state;
   hidden = emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.hidden;
@@ -100,22 +101,28 @@ void StopListening() {
   keys.clear();
 }
 
-bool EventsPending() { return !keys.empty() || resized || visibilityChanged; }
+bool EventsPending() {
+  if (TakePixelRatioChange()) resized = true;
+  return !keys.empty() || resized || visibilityChanged;
+}
 
 void TranslatePendingEvents() {
   OfferNewSnapshots();
   if (!listening) return;
   WindowRecord& record = *listening;
   while (!keys.empty()) {
-    const PageKey key = keys.front();
+    const QueuedKey queued = keys.front();
     keys.pop_front();
-    subset::QueueKeyMessage(record.handle, {key.symbol, key.symbol, {}, 0, key.release, key.altHeld});
+    const PageKey& key = queued.key;
+    subset::QueueKeyMessage(record.handle,
+                            {key.unshifted, key.interpreted, key.keyName, 0, queued.release, queued.altHeld});
   }
   if (visibilityChanged) {
     visibilityChanged = false;
     record.obscured = hidden;
     subset::ReportSeen(record, ReadClientSize);
   }
+  if (TakePixelRatioChange()) resized = true;
   if (resized) {
     resized = false;
     if (!record.shown || record.minimised) return;

@@ -20,6 +20,18 @@ EM_JS(void, SizeCanvasJs, (int width, int height), {
   if (canvas.height != height) canvas.height = height;
 });
 
+// A change of the device pixel ratio alone (the window moved to another
+// screen) fires no resize, nor, in every browser, the media query on the
+// ratio: the ratio is read at each look at the queue, which costs a read.
+EM_JS(int, TakePixelRatioChangeJs, (), {
+  const page = Module.zintaraPage || (Module.zintaraPage = {});
+  const ratio = window.devicePixelRatio || 1;
+  if (page.ratio === undefined) page.ratio = ratio;
+  if (page.ratio == ratio) return 0;
+  page.ratio = ratio;
+  return 1;
+});
+
 // The cursor goes only while the page is full screen (the page's style
 // reads this): over a page in a browser's window it would vanish for no
 // reason.
@@ -27,7 +39,10 @@ EM_JS(void, ShowPageCursorJs, (int shown), {
   document.getElementById("canvas").dataset.cursor = shown ? "shown" : "hidden";
 });
 
+// The line takes the hint's place: what the page offers does not work.
 EM_JS(void, ShowPageLineJs, (const char* text), {
+  const hint = document.getElementById("zintara-hint");
+  if (hint) hint.hidden = true;
   let line = document.getElementById("zintara-line");
   if (!line) {
     line = document.createElement("p");
@@ -36,6 +51,16 @@ EM_JS(void, ShowPageLineJs, (const char* text), {
     document.body.appendChild(line);
   }
   line.textContent = UTF8ToString(text);
+});
+
+// Whether the browser can make a WebGL 1 context at all: turned off in its
+// settings, refused for its graphics, or not there.
+EM_JS(int, WebGlOfferedJs, (), {
+  try {
+    return window.WebGLRenderingContext && document.createElement("canvas").getContext("webgl") ? 1 : 0;
+  } catch (error) {
+    return 0;
+  }
 });
 
 EM_JS(void, ToggleFullScreenJs, (), {
@@ -81,8 +106,10 @@ void PageSize(int* width, int* height) {
   *height = PageHeightJs();
 }
 void SizeCanvas(int width, int height) { SizeCanvasJs(width, height); }
+bool TakePixelRatioChange() { return TakePixelRatioChangeJs() != 0; }
 void ShowPageCursor(bool shown) { ShowPageCursorJs(shown); }
 void ShowPageLine(const char* text) { ShowPageLineJs(text); }
+bool WebGlOffered() { return WebGlOfferedJs() != 0; }
 void ToggleFullScreen() { ToggleFullScreenJs(); }
 void KeepAwakeWhileFullScreen(bool wanted) { KeepAwakeJs(wanted); }
 void OfferDownload(const char* path) { OfferDownloadJs(path); }

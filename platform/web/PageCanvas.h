@@ -28,9 +28,15 @@ extern const char kCanvasSelector[];
 void PageSize(int* width, int* height);
 // Makes the canvas's drawing buffer `width` × `height`.
 void SizeCanvas(int width, int height);
+// True once for each change of the device pixel ratio since the last call,
+// which alone fires no resize.
+bool TakePixelRatioChange();
 void ShowPageCursor(bool shown);
-// One line over the canvas, for a failure a user must read.
+// One line over the canvas, in place of the page's hint, for a failure a
+// user must read.
 void ShowPageLine(const char* text);
+// False when the browser makes no WebGL context for any canvas.
+bool WebGlOffered();
 // Toggles the browser's full screen; only from inside an input event's
 // callback, where the browser allows it.
 void ToggleFullScreen();
@@ -56,10 +62,18 @@ void OfferNewSnapshots();
 
 // ---- Keys (KeyCodes.cpp) ----------------------------------------------------
 
-// The key symbol (X's numbering, which the shared key table reads) of the
-// key at a position named by KeyboardEvent.code, whatever the layout; 0 for
-// a key the program has no use for.
-unsigned KeySymbolForCode(const char* code);
+// A browser's key as the shared key table takes X's: its XKB name (AE01,
+// AB07; empty for the keys beside the letters and digits) and its symbols
+// in X's numbering, unshifted and as Num Lock leaves the keypad.
+struct PageKey {
+  unsigned unshifted;
+  unsigned interpreted;
+  char keyName[5];
+};
+
+// The key at the place KeyboardEvent.code names, printing KeyboardEvent.key
+// on the user's layout.
+PageKey PageKeyFor(const char* code, const char* key);
 
 // ---- The table (Backend.cpp) ------------------------------------------------
 

@@ -36,6 +36,8 @@ const chromiumFlags = [
   '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
   '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
   '--disable-renderer-backgrounding', '--disable-background-timer-throttling', '--remote-debugging-pipe',
+  // Screenshots carry the canvas's own values, not a display profile's.
+  '--force-color-profile=srgb',
 ];
 
 export class Browser {
@@ -94,7 +96,9 @@ export class Browser {
   on(listener) { this.listeners.push(listener); }
 
   // A new tab: { session, send(method, params), evaluate(expression) }.
-  async open(url) {
+  // beforeNavigate(tab) sets the tab up before the page loads (scripts to
+  // run ahead of the page's, device metrics).
+  async open(url, { beforeNavigate } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = {
@@ -109,6 +113,7 @@ export class Browser {
     };
     await tab.send('Page.enable');
     await tab.send('Runtime.enable');
+    if (beforeNavigate) await beforeNavigate(tab);
     await tab.send('Page.navigate', { url });
     return tab;
   }
