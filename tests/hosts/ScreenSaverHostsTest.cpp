@@ -110,15 +110,24 @@ class ScreenSaverHost : public testing::Test {
     EXPECT_LT(mismatch, 0.1) << "no wedge symmetry";
   }
 
-  // How the saver's `runs` runs ended: each in order, then by the host's
-  // SIGTERM (the shell's status 128 + 15), and silently.
-  void ExpectSaverEndedBySigterm(size_t runs) {
+  // How the saver's `runs` runs ended: each in order and silently, by the
+  // host. A host ends a saver with SIGTERM (the shell's status 128 + 15) and
+  // takes its window away at about the same moment; whichever the program
+  // meets first decides, and a window gone first is a quiet status 0. On a
+  // loaded machine a run the host ends early in its start often meets the
+  // window's end first.
+  void ExpectSaverEndedByHost(size_t runs) {
     const std::string statusPath = record_ + ".status";
     ASSERT_TRUE(WaitUntil(kEndTimeoutMs, [&] { return FileLines(statusPath).size() >= runs; }))
         << "the saver did not end\n"
         << HostLog();
-    EXPECT_EQ(FileLines(statusPath), std::vector<std::string>(runs, std::to_string(128 + SIGTERM)))
-        << HostLog();
+    const std::vector<std::string> statuses = FileLines(statusPath);
+    EXPECT_EQ(statuses.size(), runs) << HostLog();
+    for (const std::string& status : statuses) {
+      EXPECT_TRUE(status == std::to_string(128 + SIGTERM) || status == "0")
+          << "a run ended with status " << status << "\n"
+          << HostLog();
+    }
     EXPECT_EQ(FileLines(record_ + ".stderr"), std::vector<std::string>{});
   }
 
@@ -201,7 +210,7 @@ TEST_F(ScreenSaverHost, XScreenSaverDaemonShowsItAsItsHackAndEndsIt) {
   HostProcess deactivate;
   ASSERT_TRUE(deactivate.Start({"xscreensaver-command", "-deactivate"}, HostEnvironment(), account_, log_));
   EXPECT_EQ(deactivate.Wait(5000), 0);
-  ExpectSaverEndedBySigterm(2);
+  ExpectSaverEndedByHost(2);
 }
 
 // zintara-add-to-xscreensaver for a user who has no ~/.xscreensaver yet and
@@ -294,7 +303,7 @@ TEST_P(AddToXScreenSaver, TheDaemonsListReachesItAndASecondRunChangesNothing) {
   HostProcess deactivate;
   ASSERT_TRUE(deactivate.Start({"xscreensaver-command", "-deactivate"}, HostEnvironment(), account_, log_));
   EXPECT_EQ(deactivate.Wait(5000), 0);
-  ExpectSaverEndedBySigterm(1);
+  ExpectSaverEndedByHost(1);
 }
 
 // As xscreensaver-settings writes the file: a hack over two lines, a
@@ -340,7 +349,7 @@ TEST_F(ScreenSaverHost, XSecureLockShowsItOnTheLockScreenAndEndsIt) {
   // Ended from outside, the locker ends its savers.
   locker.Signal(SIGTERM);
   EXPECT_GE(locker.Wait(kEndTimeoutMs), 0) << "xsecurelock did not end";
-  ExpectSaverEndedBySigterm(1);
+  ExpectSaverEndedByHost(1);
 }
 
 }  // namespace
