@@ -28,6 +28,10 @@ constexpr int64_t kCalendar = 1001;
 #endif
 constexpr int kDifferingPerMille = ZINTARA_GOLDEN_DIFFERING_PER_MILLE;
 
+// The seed's own pattern, as the program draws it: the page's tests compare
+// the page's frame at the same calendar and clock with this one.
+constexpr int kSeedsPattern = -1;
+
 struct GoldenCase {
   const char* name;
   int pattern;
@@ -39,6 +43,7 @@ const GoldenCase kGoldenCases[] = {
     {"wedges10_unmirrored", 0, 0},
     {"wedges24_mirrored", 7, kRenderMirrored},
     {"wedges24_unmirrored", 7, 0},
+    {"program_frame", kSeedsPattern, kRenderMirrored},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
@@ -71,10 +76,11 @@ TEST_P(GoldenFrameTest, FixedSeedAndClockGiveTheReferenceFrame) {
   ASSERT_NO_FATAL_FAILURE(OpenScene(kWidth, kHeight, kCalendar));
   ASSERT_NE(scene->layer->textures->atlas.glName, 0u) << "the shipped atlas did not load";
   ASSERT_NE(scene->layer->textures->logo.glName, 0u) << "the shipped logo did not load";
-  scene->SelectPattern(c.pattern, false);
+  const int pattern = c.pattern == kSeedsPattern ? scene->currentPatternIndex : c.pattern;
+  scene->SelectPattern(pattern, false);
   // Four seconds: five sprites reborn, the first drift cycle under way.
   for (int64_t ms = 0; ms <= 4000; ms += 250) RenderAt(ms, c.options);
-  ASSERT_EQ(scene->currentPatternIndex, c.pattern) << "the seed's drift changed the pattern";
+  ASSERT_EQ(scene->currentPatternIndex, pattern) << "the seed's drift changed the pattern";
   const Frame actual = ReadFrame();
 
   const std::string path = std::string(ZINTARA_GOLDEN_DIR) + "/" + c.name + ".png";

@@ -6,6 +6,7 @@
 import path from 'node:path';
 
 import { Browser, serve, waitFor } from './Browser.mjs';
+import { readPng } from './Png.mjs';
 
 export const pageFolder = process.env.ZINTARA_PAGE_DIR || process.argv[2];
 
@@ -105,6 +106,14 @@ export class PageSession {
     const text = key.length === 1 ? key : undefined;
     await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', text, ...common });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  }
+
+  // What the page shows, read from the browser's screenshot; the hint
+  // over its corner is the page's, not the program's, and goes first.
+  async shownFrame() {
+    await this.evaluate('document.getElementById("zintara-hint").style.display = "none"');
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return readPng(Buffer.from(data, 'base64'));
   }
 
   // The page's snapshots in its file system (the program's folder).

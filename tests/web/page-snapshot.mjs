@@ -58,11 +58,8 @@ async function snapshotCase(c) {
       const check = spawnSync('pngcheck', [path.join(downloads, name)], { encoding: 'utf8' });
       assert.equal(check.status, 0, `pngcheck: ${check.stdout}${check.stderr}`);
 
-      // The counter stands still, so the page shows the snapshot's frame;
-      // the hint over its corner is the page's, not the program's.
-      await page.evaluate('document.getElementById("zintara-hint").style.display = "none"');
-      const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
-      const shown = readPng(Buffer.from(data, 'base64'));
+      // The counter stands still, so the page shows the snapshot's frame.
+      const shown = await page.shownFrame();
       const lit = png.rgb.filter((value) => value > 32).length;
       assert.ok(lit > png.rgb.length / 20, `a picture, not a blank frame (${lit} bright channels)`);
       const { differing, worst } = comparePixels(png, shown);
