@@ -2,8 +2,8 @@
 
 #include "platform/select/Select.h"
 
-bool ProgramWindow::Open(int width, int height) {
-  if (!platform::selection::ChooseBackend(platform::selection::ForcedBackend("x11"))) return false;
+bool ProgramWindow::Open(int width, int height, const char* backend) {
+  if (!platform::selection::ChooseBackend(platform::selection::ForcedBackend(backend))) return false;
   if (!StartApplication(application, GetModuleHandle(nullptr))) return false;
   application.window.width = width;
   application.window.height = height;

@@ -9,8 +9,9 @@
 struct ProgramWindow {
   Application application = {};
 
-  // The window at the screen's origin with its rendering context current.
-  bool Open(int width, int height);
+  // The window at the screen's origin with its rendering context current,
+  // on the window system `backend` names ("x11", "wayland").
+  bool Open(int width, int height, const char* backend = "x11");
   void SwapBuffers();
   void Close();
   ~ProgramWindow() { Close(); }

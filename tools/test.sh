@@ -27,7 +27,10 @@ bash tools/build.sh build -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=ON -DZINTARA_W
 if [ "$sanitize" = 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests (build-sanitize/)"
   bash tools/build.sh build-sanitize -DZINTARA_SANITIZE=ON -DBUILD_TESTING=ON -DZINTARA_BENCHMARKS=OFF -DZINTARA_WERROR=ON
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
+  # intercept_tls_get_addr=0: LeakSanitizer's own thread crashes ("Tracer
+  # caught signal 11") reading a garbage dynamic-TLS range at the end of a
+  # run on Wayland (EGL's drivers, loaded by dlopen), and the report is lost.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizer/ubsan.supp"
   (cd build-sanitize && ctest --output-on-failure -j "$jobs" --timeout 900)
