@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
   const int frames = std::atoi(argv[next + 1]);
   XvfbServer server;
   if (backend == "x11") {
-    if (!server.Start({width, height})) return 1;
+    XvfbServer::Options options;
+    options.width = width;
+    options.height = height;
+    if (!server.Start(options)) return 1;
     setenv("DISPLAY", server.display().c_str(), 1);
   }
   ProgramWindow window;

@@ -44,6 +44,10 @@ TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
     ASSERT_TRUE(compositor.PressKey("Escape"));
     ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return !compositor.HasView(kProgramView); }))
         << "Escape did not end the program";
+    // Input while the program's idle inhibitor was up (its Escape, pressed and
+    // released at once) gives swayidle no resume: the next idle period starts
+    // with input after the program has gone, as a person's next key would.
+    ASSERT_TRUE(compositor.PressKey("Shift_L"));
   }
   compositor.Stop();
   std::error_code ignored;
