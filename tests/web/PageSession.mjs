@@ -47,7 +47,7 @@ export class PageSession {
       session.tab = await browser.open(`${server.url}zintara.html`, {
         beforeNavigate: async (tab) => {
           await tab.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
-          await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: setUpScript({ calendar, counter }) + extraScript });
+          await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: `${setUpScript({ calendar, counter })}\n{${extraScript}}` });
         },
       });
       if (waitForScene) {
