@@ -6,6 +6,7 @@
 //   node page-keys.mjs BUILD-WEB-FOLDER
 import assert from 'node:assert/strict';
 
+import { waitFor } from './Browser.mjs';
 import { PageSession, runCases } from './PageSession.mjs';
 
 const kPlacementStep = Math.fround(0.05263158);
@@ -180,7 +181,43 @@ async function repeatedM() {
   }
 }
 
+// F1 and a click toggle the browser's full screen and Escape, the
+// browser's own key, leaves it; none of them reaches the scene, which goes
+// on drawing, and the screen is kept awake while full screen.
+async function fullScreenKeys() {
+  const page = await PageSession.open();
+  try {
+    await page.browser.send('Browser.grantPermissions', { permissions: ['wakeLockScreen'] });
+    const f1 = () => page.press({ code: 'F1', key: 'F1', keyCode: 0x70 });
+    const escape = () => page.press({ code: 'Escape', key: 'Escape', keyCode: 0x1b });
+    const click = async () => {
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await page.send('Input.dispatchMouseEvent', { type, x: 100, y: 100, button: 'left', clickCount: 1 });
+      }
+    };
+    const steps = [['F1', f1, true], ['Escape', escape, false], ['a click', click, true], ['F1 again', f1, false],
+                   ['F1 once more', f1, true], ['a click to leave', click, false]];
+    const before = await page.scene();
+    for (const [what, input, fullScreen] of steps) {
+      await input();
+      await waitFor(`${what}: full screen ${fullScreen ? 'on' : 'off'}`, async () =>
+        ((await page.evaluate('document.fullscreenElement?.id ?? null')) === (fullScreen ? 'canvas' : null)
+          ? true : undefined));
+      await waitFor(`${what}: the wake lock ${fullScreen ? 'held' : 'given back'}`, async () =>
+        ((await page.evaluate('Boolean(Module.zintaraPage?.wakeLock && !Module.zintaraPage.wakeLock.released)')) ===
+          fullScreen ? true : undefined));
+      await page.frameBarrier();
+      const scene = await page.scene();
+      assert.deepEqual([scene.pattern, scene.mirrorsOff, scene.transition], [before.pattern, before.mirrorsOff,
+        before.transition], `${what} reached the scene`);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 await runCases([
+  ['F1, a click and Escape: the browser\'s full screen', fullScreenKeys],
   ...Object.keys(layouts).map((layout) => [`the key table, ${layout} layout`, () => runTable(layout)]),
   ['held M repeats switch the mirrors', repeatedM],
 ]);
