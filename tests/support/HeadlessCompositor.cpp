@@ -130,8 +130,9 @@ bool HeadlessCompositor::StartSway(const Options& options) {
   const std::vector<std::string> environment = {
       "HOME=" + directory_ + "/home", "XDG_RUNTIME_DIR=" + runtimeDirectory_, "WLR_BACKENDS=headless",
       "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
-      // A Wayland session around the test must not become sway's parent.
-      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home",
+      // A Wayland session round the test must not become sway's parent: a
+      // name without "=" removes the variable.
+      "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + directory_ + "/home",
       // Nor may its sway's socket be ours. An empty SWAYSOCK would not do:
       // sway binds the empty name in the abstract namespace, which a second
       // sway started beside it then finds taken ("Unable to bind IPC socket").
@@ -150,8 +151,11 @@ bool HeadlessCompositor::StartSway(const Options& options) {
   });
   if (!configured) return false;
   // The seat has no keyboard until a virtual one comes, and a key sent just
-  // after one comes is lost: this one stays until the end.
-  keyboard_ = StartClient({"wtype", "-s", "86400000"});
+  // after one comes is lost: this one stays until the end. Its keymap is
+  // that of PressKey("Escape") (wtype numbers the keys it will type in
+  // their order), which Xwayland, slow to take a keyboard's new keymap, then
+  // never has to change for the key that ends the program.
+  keyboard_ = StartClient({"wtype", "-s", "86400000", "-k", "Escape"});
   return keyboard_ > 0;
 }
 
@@ -166,15 +170,19 @@ bool HeadlessCompositor::StartWeston(const Options& options) {
                                             "--width=" + std::to_string(options.width),
                                             "--height=" + std::to_string(options.height),
                                             "--scale=" + std::to_string(options.scale)};
-  const std::vector<std::string> environment = {
-      "HOME=" + directory_ + "/home", "XDG_RUNTIME_DIR=" + runtimeDirectory_,
-      "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + directory_ + "/home"};
+  const std::vector<std::string> environment = {"HOME=" + directory_ + "/home",
+                                                "XDG_RUNTIME_DIR=" + runtimeDirectory_, "WAYLAND_DISPLAY",
+                                                "XDG_CONFIG_HOME=" + directory_ + "/home"};
   return compositor_.Start(command, environment, account_, logPath_) && WaitUntilServing(kStartTimeoutMs);
 }
 
 bool HeadlessCompositor::WaitUntilServing(int timeoutMs) {
   const bool up = WaitUntil(timeoutMs, [&] {
-    if (compositor_.Wait(0) >= 0) return true;  // gone: fails below
+    const int status = compositor_.Wait(0);
+    if (status >= 0) {
+      std::fprintf(stderr, "the compositor ended with status %d during its start\n", status);
+      return true;  // fails below
+    }
     socketPath_ = FindEntry(runtimeDirectory_, "wayland-");
     if (socketPath_.empty()) return false;
     if (options_.kind == Kind::kSway) return RunClient({"swaymsg", "-t", "get_version"}) == 0;
@@ -279,6 +287,35 @@ bool HeadlessCompositor::HasView(const std::string& criteria) {
 
 bool HeadlessCompositor::WaitForView(pid_t pid, int timeoutMs) {
   return WaitUntil(timeoutMs, [&] { return HasView(pid); });
+}
+
+HeadlessCompositor::ViewState HeadlessCompositor::ViewOf(pid_t pid) {
+  ViewState state = {false, false, false, false};
+  std::string tree;
+  if (!running() || RunClient({"swaymsg", "-r", "-t", "get_tree"}, &tree) != 0) return state;
+  tree = WithoutWhitespace(tree);
+  const size_t at = tree.find("\"pid\":" + std::to_string(pid) + ",");
+  if (at == std::string::npos) return state;
+  // The view's own node: the braces round its pid field, past the objects
+  // nested in it (no string of the program's view holds a brace).
+  size_t open = at;
+  for (int depth = 0; open-- > 0;) {
+    if (tree[open] == '}') ++depth;
+    if (tree[open] == '{' && depth-- == 0) break;
+  }
+  size_t close = at;
+  for (int depth = 0; close < tree.size(); ++close) {
+    if (tree[close] == '{') ++depth;
+    if (tree[close] == '}' && depth-- == 0) break;
+  }
+  if (open == std::string::npos || close >= tree.size()) return state;
+  // Its own fields only: those of a nested object have other names.
+  const std::string node = tree.substr(open, close - open + 1);
+  state.found = true;
+  state.fullScreen = node.find("\"fullscreen_mode\":1,") != std::string::npos;
+  state.focused = node.find("\"focused\":true,") != std::string::npos;
+  state.visible = node.find("\"visible\":true") != std::string::npos;
+  return state;
 }
 
 std::string HeadlessCompositor::XwaylandDisplay() {

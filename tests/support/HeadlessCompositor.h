@@ -56,6 +56,15 @@ class HeadlessCompositor {
   // sway: whether a view matches `criteria`, such as title="^Zintara$".
   bool HasView(const std::string& criteria);
   bool WaitForView(pid_t pid, int timeoutMs);
+  // sway: the view of process `pid`, from its node in swaymsg's tree.
+  struct ViewState {
+    bool found;
+    bool fullScreen;
+    bool focused;
+    // Not hidden behind another full-screen view or on another workspace.
+    bool visible;
+  };
+  ViewState ViewOf(pid_t pid);
   // sway: the X display of its Xwayland, started on first use and told to
   // admit root's clients; empty when it cannot be had.
   std::string XwaylandDisplay();

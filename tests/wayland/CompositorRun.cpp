@@ -6,24 +6,25 @@
 
 bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path,
                           const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment) {
+                          const std::vector<std::string>& environment, bool countSwaps) {
   if (!compositor.Start(options)) return false;
   ProgramUnderTest::Options programOptions;
   programOptions.withServer = false;
-  std::vector<std::string> entries;
-  if (path == Path::kWayland) {
-    entries = compositor.ClientEnvironment();
-  } else {
+  programOptions.countSwaps = countSwaps;
+  // Both variables, as in a user's session under sway; the Xwayland path is
+  // the one a user forces with --backend x11.
+  std::vector<std::string> entries = compositor.ClientEnvironment();
+  std::vector<std::string> words = arguments;
+  if (path == Path::kXwayland) {
     programOptions.display = compositor.XwaylandDisplay();
     if (programOptions.display.empty()) {
       std::fprintf(stderr, "the compositor's Xwayland did not start\n");
       return false;
     }
-    // A name without "=" removes the variable.
-    entries = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
+    words.insert(words.begin(), {"--backend", "x11"});
   }
   entries.insert(entries.end(), environment.begin(), environment.end());
-  return program.StartServer(programOptions) && program.StartProgram(arguments, entries);
+  return program.StartServer(programOptions) && program.StartProgram(words, entries);
 }
 
 HostPicture CompositorRun::Picture() { return OutputPicture(compositor, program.workingDirectory() + "/.."); }

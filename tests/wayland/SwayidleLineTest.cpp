@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/Bytes.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/wayland/CompositorPicture.h"
 
@@ -26,14 +27,16 @@ TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
   const std::string folder = pattern;
   // swayidle started from sway's configuration has both variables; the
   // program picks its window system from them.
-  ASSERT_GT(compositor.StartClient({"swayidle", "-w", "timeout", "1", std::string("exec ") + ProgramPath()},
-                                   folder + "/swayidle.log", {"DISPLAY=" + xDisplay}),
-            0);
+  ASSERT_GT(
+      compositor.StartClient({"swayidle", "-d", "-w", "timeout", "1", std::string("exec ") + ProgramPath()},
+                             folder + "/swayidle.log", {"DISPLAY=" + xDisplay}),
+      0);
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("start " + std::to_string(round));
     ASSERT_TRUE(WaitUntil(kProgramWindowTimeoutMs, [&] { return compositor.HasView(kProgramView); }))
-        << "swayidle did not start the program";
+        << "swayidle did not start the program; its log:\n"
+        << ReadFileText(folder + "/swayidle.log");
     HostPicture picture;
     EXPECT_TRUE(WaitUntil(kProgramWindowTimeoutMs,
                           [&] {

@@ -1,7 +1,7 @@
-// The program as an X client of sway's Xwayland, as a sway user without the
-// native backend runs it: it fills the output, and with the line the README
-// gives for sway's configuration the idle timer stays off while it runs full
-// screen and fires after Escape.
+// The program as an X client of sway's Xwayland, as a sway user who forces X
+// (--backend x11) runs it: it fills the output, and with the line the README
+// gives for sway's configuration then the idle timer stays off while it runs
+// full screen and fires after Escape.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
