@@ -21,6 +21,10 @@ struct QueuedKey {
   bool altHeld;
 };
 
+// X's symbols of F2 and F24.
+constexpr unsigned kSymbolF2 = 0xffbf;
+constexpr unsigned kSymbolF24 = 0xffd5;
+
 WindowRecord* listening = nullptr;
 std::deque<QueuedKey> keys;
 bool resized = false;
@@ -37,8 +41,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   const PageKey key = PageKeyFor(event->code, event->key);
   if (key.unshifted == 0 && key.keyName[0] == '\0') return EM_FALSE;
   keys.push_back({key, release, event->altKey != 0});
-  // The page does not scroll or search with the program's keys.
-  return EM_TRUE;
+  // The page does not scroll or search with the program's keys, but the
+  // browser keeps its own: shortcuts with Control or Meta, the function
+  // keys (reload, full screen, its tools) and Tab.
+  const bool functionKey = key.unshifted >= kSymbolF2 && key.unshifted <= kSymbolF24;
+  const bool browsers =
+      event->ctrlKey || event->metaKey || functionKey || std::strcmp(event->code, "Tab") == 0;
+  return browsers ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnClick(int, const EmscriptenMouseEvent*, void*) {

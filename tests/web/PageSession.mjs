@@ -101,9 +101,10 @@ export class PageSession {
 
   // A key pressed and released as a keyboard sends it: `code` names its
   // place, `key` what the layout prints on it.
-  async press({ code, key, keyCode = 0 }) {
-    const common = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-    const text = key.length === 1 ? key : undefined;
+  // modifiers: the protocol's bits (Alt 1, Control 2, Meta 4, Shift 8).
+  async press({ code, key, keyCode = 0, modifiers = 0 }) {
+    const common = { code, key, modifiers, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+    const text = key.length === 1 && !(modifiers & 6) ? key : undefined;
     await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', text, ...common });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
   }

@@ -216,7 +216,46 @@ async function fullScreenKeys() {
   }
 }
 
+// Which key presses the page keeps from the browser: the program's keys
+// would scroll the page or find in it; the browser's own shortcuts stay
+// the browser's. A listener after the program's sees what it decided.
+const kDefaults = [
+  { what: 'Down', key: { code: 'ArrowDown', key: 'ArrowDown', keyCode: 0x28 }, kept: true },
+  { what: 'Space', key: { code: 'Space', key: ' ', keyCode: 0x20 }, kept: true },
+  { what: 'M', key: { code: 'KeyM', key: 'm', keyCode: 0x4d }, kept: true },
+  { what: 'the digit 3', key: { code: 'Digit3', key: '3', keyCode: 0x33 }, kept: true },
+  { what: 'Escape', key: { code: 'Escape', key: 'Escape', keyCode: 0x1b }, kept: false },
+  { what: 'F12', key: { code: 'F12', key: 'F12', keyCode: 0x7b }, kept: false },
+  { what: 'F2', key: { code: 'F2', key: 'F2', keyCode: 0x71 }, kept: false },
+  { what: 'Tab', key: { code: 'Tab', key: 'Tab', keyCode: 0x09 }, kept: false },
+  { what: 'Control+M', key: { code: 'KeyM', key: 'm', keyCode: 0x4d, modifiers: 2 }, kept: false },
+  { what: 'Meta+M', key: { code: 'KeyM', key: 'm', keyCode: 0x4d, modifiers: 4 }, kept: false },
+  // Last: full screen keeps Escape for the browser.
+  { what: 'F1, full screen', key: { code: 'F1', key: 'F1', keyCode: 0x70 }, kept: true },
+];
+const seeDefaults = `
+  window.zintaraKeyDefaults = [];
+  window.addEventListener("keydown", (event) => window.zintaraKeyDefaults.push(event.defaultPrevented));`;
+
+async function browsersOwnKeys() {
+  const page = await PageSession.open({ extraScript: seeDefaults });
+  try {
+    const failures = [];
+    for (const c of kDefaults) {
+      const seen = await page.evaluate('window.zintaraKeyDefaults.length');
+      await page.press(c.key);
+      const prevented = await waitFor(`${c.what}'s keydown`, () =>
+        page.evaluate(`window.zintaraKeyDefaults[${seen}]`));
+      if (prevented !== c.kept) failures.push(`${c.what}: ${prevented ? 'kept from' : 'left to'} the browser`);
+    }
+    assert.deepEqual(failures, []);
+  } finally {
+    await page.close();
+  }
+}
+
 await runCases([
+  ['the program\'s keys kept from the browser, its shortcuts left to it', browsersOwnKeys],
   ['F1, a click and Escape: the browser\'s full screen', fullScreenKeys],
   ...Object.keys(layouts).map((layout) => [`the key table, ${layout} layout`, () => runTable(layout)]),
   ['held M repeats switch the mirrors', repeatedM],
