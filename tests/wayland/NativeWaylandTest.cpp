@@ -84,6 +84,8 @@ TEST(NativeWayland, TheIdleTimerWaitsWhileFullScreenAndFiresAfterEscape) {
   SKIP_WITHOUT_WAYLAND();
   BackendSession session(Backend::kWayland);
   StartOrFail(session, BackendSession::Options{});
+  // The inhibitor is the full-screen surface's.
+  ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return session.ShowsFocusedWindow(true); }));
   IdleWatch idle;
   ASSERT_TRUE(idle.Start(session.compositor(), session.program().workingDirectory() + "/.."));
   EXPECT_FALSE(idle.FiresWithin(IdleWatch::kQuietMs)) << "the idle timer fired under the full-screen program";
@@ -134,8 +136,9 @@ TEST(NativeWayland, CoveredByAnotherFullScreenWindowItDrawsNothing) {
 // The compositor killed at moments spread over the start, with a random
 // part that the output names, and once while the picture is shown: the
 // program ends with status 1, never by a signal, and says so in one line.
-// Killed before the program reached it, it is a compositor that was never
-// there: named, then X's absence and the error box's text, as without X.
+// Killed before the program had its window, it is a start that failed on
+// Wayland: the first line names the compositor, then, X being absent too,
+// come X's failure and the error box's text, as in a start without X.
 void KillCompositorAndExpectOneLine(int delayMs) {
   CompositorRun run;
   ASSERT_TRUE(run.Start(HeadlessCompositor::Options{}, CompositorRun::Path::kWayland)) << run.Report();
@@ -151,8 +154,10 @@ void KillCompositorAndExpectOneLine(int delayMs) {
   const std::string error = run.program.StandardError();
   EXPECT_TRUE(run.program.exitedNormally()) << "ended by signal " << -run.program.exitCode() << "\n" << error;
   EXPECT_EQ(run.program.exitCode(), 1) << error;
-  if (error.rfind("zintara: cannot connect to the Wayland compositor", 0) == 0) {
-    EXPECT_NE(error.find("Error: Error Creating OpenGL Window\n"), std::string::npos) << error;
+  const size_t boxText = error.find("Error: Error Creating OpenGL Window\n");
+  if (boxText != std::string::npos) {
+    EXPECT_LT(error.find("Wayland compositor"), error.find('\n'))
+        << "the compositor is not named first: " << error;
   } else {
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   }

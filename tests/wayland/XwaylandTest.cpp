@@ -23,6 +23,11 @@ TEST(Xwayland, FillsTheOutputAndTheReadmesSwayLineKeepsTheSessionAwake) {
   EXPECT_EQ(picture.width, options.width);
   EXPECT_EQ(picture.height, options.height);
 
+  // sway's rule holds the timer only once the view is full screen, which may
+  // come after its first picture.
+  ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] {
+    return run.compositor.ViewOf(run.program.pid()).fullScreen;
+  })) << "the program's window is not full screen";
   IdleWatch idle;
   ASSERT_TRUE(idle.Start(run.compositor, run.program.workingDirectory() + "/..")) << idle.Log();
   EXPECT_FALSE(idle.FiresWithin(IdleWatch::kQuietMs)) << "the idle timer fired under the full-screen program";
