@@ -152,6 +152,11 @@ bool ProgramUnderTest::StartProgram(const std::vector<std::string>& arguments,
     } else {
       setenv("DISPLAY", displayName.c_str(), 1);
     }
+    // The program chooses Wayland when WAYLAND_DISPLAY is set: a Wayland
+    // session around the tests must not take it from the test's X server.
+    // A test that means a compositor names it in its entries.
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("WAYLAND_SOCKET");
     for (const std::string& entry : entries) putenv(const_cast<char*>(entry.c_str()));
     const int errorFile = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string& outputPath = options_.standardOutput.empty() ? stdoutPath_ : options_.standardOutput;
