@@ -54,6 +54,8 @@ namespace {
 // Swaps passed over with the last frame still unshown before the window is
 // unseen: the compositor asks for no frames of a hidden surface.
 constexpr int kSwapsUntilUnseen = 3;
+// Round trips a new toplevel waits for its first configure.
+constexpr int kRoundtripsForConfigure = 20;
 
 int BufferSize(int logical, int scale120) {
   return static_cast<int>(std::lround(static_cast<double>(logical) * scale120 / 120.0));
@@ -243,9 +245,14 @@ bool CreateNativeSurface(WindowRecord& record) {
     zxdg_toplevel_decoration_v1_set_mode(surface->decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
   // The first commit has no buffer; the compositor answers with the first
-  // configure, which must be acknowledged before anything is drawn.
+  // configure, which must be acknowledged before anything is drawn. One
+  // that answers round trips but never configures gets no window.
   wl_surface_commit(surface->surface);
-  while (!surface->configured) Roundtrip();
+  for (int trips = 0; !surface->configured && trips < kRoundtripsForConfigure; ++trips) Roundtrip();
+  if (!surface->configured) {
+    DestroyNativeSurface(record);
+    return false;
+  }
   MakeEglWindow(record);
   return true;
 }
