@@ -118,12 +118,28 @@ export class Browser {
     return tab;
   }
 
+  // Browser.close shuts Chromium down in order, its children and their
+  // writes into the profile first; the pipe's end and a kill are what is
+  // left when it does not answer.
   async close() {
+    await Promise.race([this.send('Browser.close').catch(() => {}), sleep(5000)]);
     this.child.stdio[3].end();
     const ended = await Promise.race([this.exited.then(() => true), sleep(5000).then(() => false)]);
     if (!ended) this.child.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Its network service may outlive it by a moment, still writing there.
+    for (let tries = 1; ; ++tries) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        if (tries === 40) {
+          console.error(`left ${this.profile}: ${error.message}`);
+          return;
+        }
+        await sleep(250);
+      }
+    }
   }
 }
 
