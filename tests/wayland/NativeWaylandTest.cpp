@@ -4,18 +4,23 @@
 // status 1 whenever the compositor dies; and under weston, which sway's
 // protocols do not stand for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/snapshot/PngInspect.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/wayland/BackendSession.h"
 #include "tests/wayland/CompositorPicture.h"
 #include "tests/wayland/IdleWatch.h"
@@ -175,6 +180,65 @@ TEST(NativeWayland, TheCompositorKilledAtAnyMomentEndsItWithOneLine) {
   }
   SCOPED_TRACE("killed while the picture is shown");
   KillCompositorAndExpectOneLine(-1);
+}
+
+// Runs the seeded-snapshot probe in `folder` with `environment` (DISPLAY
+// unset unless given); its exit status, -1 when it hangs.
+int RunSeededSnapshot(const std::string& backend, const std::string& folder,
+                      const std::vector<std::string>& environment) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    execl(ZINTARA_SEEDED_SNAPSHOT, ZINTARA_SEEDED_SNAPSHOT, backend.c_str(), "640x480", "52", "40",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || !WaitUntil(kProgramWindowTimeoutMs, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The same seed, size and clock give the same snapshot, byte for byte,
+// through either window system's context and buffers.
+TEST(NativeWayland, TheSameSeedsSnapshotHasTheSameBytesAsOnX) {
+  SKIP_WITHOUT_WAYLAND();
+  char pattern[] = "/tmp/zintara-seeded-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string onX = folder + "/x", onWayland = folder + "/wayland";
+  mkdir(onX.c_str(), 0755);
+  mkdir(onWayland.c_str(), 0755);
+  {
+    XvfbServer server;
+    XvfbServer::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    ASSERT_TRUE(server.Start(options));
+    ASSERT_EQ(RunSeededSnapshot("x11", onX, {"DISPLAY=" + server.display()}), 0);
+  }
+  {
+    HeadlessCompositor compositor;
+    ASSERT_TRUE(compositor.Start(HeadlessCompositor::Options{}));
+    ASSERT_EQ(RunSeededSnapshot("wayland", onWayland, compositor.ClientEnvironment()), 0);
+  }
+  const std::string name = "/snap_640_x_480_1.png";
+  const Bytes x = ReadFileBytes(onX + name);
+  const Bytes wayland = ReadFileBytes(onWayland + name);
+  EXPECT_FALSE(x.empty()) << "no snapshot on X";
+  EXPECT_FALSE(wayland.empty()) << "no snapshot on Wayland";
+  EXPECT_TRUE(x == wayland) << "the snapshots differ";
+  EXPECT_TRUE(ShowsKaleidoscope(PictureFromPng(onWayland + name)));
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 // weston's headless backend: no screencopy, no virtual keyboard; its own
