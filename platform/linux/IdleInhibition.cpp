@@ -34,7 +34,8 @@ constexpr char kPath[] = "/org/freedesktop/ScreenSaver";
 constexpr char kApplication[] = "Zintara";
 constexpr char kReason[] = "Showing the kaleidoscope full screen";
 // How long the end of the run waits for its last calls to be written out,
-// on a bus whose service has been answering.
+// on a bus whose service has been answering, and for the answer to an
+// Inhibit still in flight, so that its UnInhibit can follow it.
 constexpr int kFinishWaitMs = 500;
 
 DBusConnection* bus = nullptr;
@@ -320,10 +321,14 @@ void FinishIdleInhibition() {
   // once, or for a short while on a bus whose service has been answering.
   // Their answers are not waited for: the bus delivers what was written
   // before it sees the connection close, so UnInhibit reaches the service
-  // ahead of the news that our name has gone.
-  const long long deadline = WatchClockMs() + (serviceAnswers ? kFinishWaitMs : 0);
+  // ahead of the news that our name has gone. An end that comes between
+  // the Inhibit and its answer (a signal soon after the start, on a busy
+  // machine) waits a short while for that answer too, whose handler gives
+  // the inhibition back at once; a service that stays silent is left to
+  // drop it when our name goes.
+  const long long deadline = WatchClockMs() + (serviceAnswers || inhibitInFlight ? kFinishWaitMs : 0);
   for (;;) {
-    const bool waiting = dbus_connection_has_messages_to_send(bus);
+    const bool waiting = dbus_connection_has_messages_to_send(bus) || inhibitInFlight;
     const long long left = deadline - WatchClockMs();
     if (!waiting || !dbus_connection_get_is_connected(bus)) return;
     PollWithWatches(nullptr, 0, left > 0 ? static_cast<int>(left) : 0);

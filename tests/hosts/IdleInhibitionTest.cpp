@@ -29,8 +29,10 @@
 
 namespace {
 
-constexpr int kShowTimeoutMs = 15000;
-constexpr int kExitTimeoutMs = 10000;
+// The suite's deadlines for a loaded two-core machine: a window under the
+// sanitizers, with other tests beside it, can take well over 15 s.
+constexpr int kShowTimeoutMs = kProgramWindowTimeoutMs;
+constexpr int kExitTimeoutMs = kProgramReactionTimeoutMs;
 
 // What the service should have seen once a run ends: `passes` inhibitions,
 // each given back by UnInhibit with its own cookie, or, with `byNameGone`,
