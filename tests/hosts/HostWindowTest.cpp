@@ -143,7 +143,7 @@ TEST(HostWindowKeys, F1StaysInTheHostAndEscapeEnds) {
   run.program.PressKey(XK_Escape);
   ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(run.program.exitCode(), 0);
-  EXPECT_TRUE(WaitUntil(10000, [&] { return MappedChildren(display, run.host).empty(); }));
+  EXPECT_TRUE(WaitUntil(kExitTimeoutMs, [&] { return MappedChildren(display, run.host).empty(); }));
 }
 
 // -root draws on the root window, or inside the virtual root that a

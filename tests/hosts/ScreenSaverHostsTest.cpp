@@ -34,7 +34,7 @@ constexpr int kScreenHeight = 480;
 // took more than 20 s.
 constexpr int kSaverStartTimeoutMs = 60000;
 constexpr int kPictureTimeoutMs = 60000;
-constexpr int kEndTimeoutMs = 10000;
+constexpr int kEndTimeoutMs = kProgramReactionTimeoutMs;
 // The X server, a home for the host's user and the saver's record.
 class ScreenSaverHost : public testing::Test {
  protected:

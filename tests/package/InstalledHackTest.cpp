@@ -57,7 +57,7 @@ TEST(InstalledHack, DrawsInTheHostsWindowAndEndsOnSigterm) {
   ASSERT_TRUE(program.StartProgram(arguments, {"XSCREENSAVER_WINDOW=" + WindowIdText(host)}));
 
   HostPicture picture;
-  const bool drawn = WaitUntil(15000, [&] {
+  const bool drawn = WaitUntil(kProgramWindowTimeoutMs, [&] {
     const std::vector<Window> children = MappedChildren(display, host);
     if (children.size() != 1) return false;
     picture = GrabPicture(display, children[0]);

@@ -36,7 +36,7 @@ const std::string kRoot = ZINTARA_DEB_ROOT;
 // Generous, for two busy cores: the host's start, the theme's program and
 // its first frame.
 constexpr int kHostTimeoutMs = 60000;
-constexpr int kEndTimeoutMs = 15000;
+constexpr int kEndTimeoutMs = kProgramReactionTimeoutMs;
 
 // The package's files over the system's, for this process and its children.
 void LayPackageOverUsr() {
