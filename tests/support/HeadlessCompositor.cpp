@@ -122,6 +122,7 @@ bool HeadlessCompositor::StartSway(const Options& options) {
   const std::string configPath = directory_ + "/sway.conf";
   {
     std::ofstream config(configPath);
+    if (!options.xwayland) config << "xwayland disable\n";
     config << "output HEADLESS-1 mode " << options.width << "x" << options.height << " scale "
            << options.scale << "\n";
     for (const std::string& line : options.configuration) config << line << "\n";
@@ -319,7 +320,7 @@ HeadlessCompositor::ViewState HeadlessCompositor::ViewOf(pid_t pid) {
 }
 
 std::string HeadlessCompositor::XwaylandDisplay() {
-  if (!xDisplay_.empty()) return xDisplay_;
+  if (!xDisplay_.empty() || !options_.xwayland) return xDisplay_;
   // Only a client inside the session knows the display and may open
   // Xwayland's access list; connecting starts Xwayland.
   const std::string file = runtimeDirectory_ + "/x-display";

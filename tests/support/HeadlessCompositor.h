@@ -21,6 +21,10 @@ class HeadlessCompositor {
     int width = 640;
     int height = 480;
     int scale = 1;
+    // sway: an Xwayland for X clients. Without it sway binds no X display
+    // (which other servers started beside it may want) and the program
+    // can only be a Wayland client.
+    bool xwayland = false;
     // Lines added to sway's configuration, such as "for_window ...".
     std::vector<std::string> configuration;
   };

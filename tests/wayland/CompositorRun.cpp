@@ -7,7 +7,9 @@
 bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path,
                           const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment, bool countSwaps) {
-  if (!compositor.Start(options)) return false;
+  HeadlessCompositor::Options compositorOptions = options;
+  compositorOptions.xwayland = path == Path::kXwayland;
+  if (!compositor.Start(compositorOptions)) return false;
   ProgramUnderTest::Options programOptions;
   programOptions.withServer = false;
   programOptions.countSwaps = countSwaps;

@@ -25,7 +25,8 @@ constexpr int64_t kFrameMs = 33;
 int main(int argc, char** argv) {
   int width = 0, height = 0;
   const std::string backend = argc > 1 ? argv[1] : "";
-  if (argc != 5 || (backend != "x11" && backend != "wayland") || !ParseSizeArgument(argv[2], &width, &height)) {
+  if (argc != 5 || (backend != "x11" && backend != "wayland") ||
+      !ParseSizeArgument(argv[2], &width, &height)) {
     std::fprintf(stderr, "usage: %s x11|wayland WIDTHxHEIGHT CALENDAR_SECONDS FRAMES\n", argv[0]);
     return 2;
   }

@@ -19,7 +19,10 @@ constexpr char kProgramView[] = "title=\"^Zintara$\"";
 
 TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
   HeadlessCompositor compositor;
-  ASSERT_TRUE(compositor.Start(HeadlessCompositor::Options{}));
+  // A sway session as users have it, with an Xwayland.
+  HeadlessCompositor::Options options;
+  options.xwayland = true;
+  ASSERT_TRUE(compositor.Start(options));
   const std::string xDisplay = compositor.XwaylandDisplay();
   ASSERT_FALSE(xDisplay.empty()) << compositor.Log();
   char pattern[] = "/tmp/zintara-swayidle-XXXXXX";
