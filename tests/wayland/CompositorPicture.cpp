@@ -39,3 +39,11 @@ bool ShowsKaleidoscope(const HostPicture& picture) {
   return picture.width > 0 && DistinctColours(picture) > kKaleidoscopeColours && DiscFillsPicture(picture) &&
          BestWedgeTurnMismatch(picture) < kSymmetryMismatch;
 }
+
+std::string Describe(const HostPicture& picture) {
+  if (picture.width == 0) return "no picture";
+  return std::to_string(picture.width) + "x" + std::to_string(picture.height) + ", " +
+         std::to_string(DistinctColours(picture)) + " colours, disc " +
+         (DiscFillsPicture(picture) ? "centred" : "not centred") + ", " +
+         std::to_string(BestWedgeTurnMismatch(picture)) + " of it changed by the best turn";
+}

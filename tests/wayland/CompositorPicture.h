@@ -15,3 +15,6 @@ HostPicture PictureFromPng(const std::string& path);
 // A kaleidoscope fills the picture: many colours, the disc centred and
 // round, and a turn by two wedges that maps it onto itself.
 bool ShowsKaleidoscope(const HostPicture& picture);
+
+// What ShowsKaleidoscope looks at, for a failure's message.
+std::string Describe(const HostPicture& picture);
