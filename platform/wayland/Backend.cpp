@@ -2,6 +2,7 @@
 // wayland-client, xdg-shell and EGL.
 #include <poll.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/wayland/Connect.h"
@@ -12,9 +13,20 @@ namespace {
 
 bool Connected() { return TheGlobals() != nullptr; }
 
-// The output's size in buffer pixels: a full-screen window covers it.
+// The outputs side by side in buffer pixels, or the one output: a
+// full-screen window covers it.
 bool DesktopSize(int* width, int* height) {
   if (!Connected()) return false;
+  const std::vector<PlacedOutput> outputs = SpannedOutputs();
+  if (!outputs.empty()) {
+    *width = 0;
+    *height = 0;
+    for (const PlacedOutput& output : outputs) {
+      *width = std::max(*width, static_cast<int>(output.rect.right));
+      *height = std::max(*height, static_cast<int>(output.rect.bottom));
+    }
+    return true;
+  }
   const Output* output = MainOutput();
   if (!output) return false;
   *width = output->width;
@@ -22,9 +34,14 @@ bool DesktopSize(int* width, int* height) {
   return true;
 }
 
-// The one output a full-screen surface covers, as the desktop is: each
-// output's own surface is yet to come.
-bool ReadMonitors(std::vector<RECT>* monitors) { return subset::DesktopAsOneMonitor(DesktopSize, monitors); }
+// Each output is a monitor, the main one first; one output is the desktop.
+bool ReadMonitors(std::vector<RECT>* monitors) {
+  const std::vector<PlacedOutput> outputs = SpannedOutputs();
+  if (outputs.empty()) return subset::DesktopAsOneMonitor(DesktopSize, monitors);
+  monitors->clear();
+  for (const PlacedOutput& output : outputs) monitors->push_back(output.rect);
+  return true;
+}
 
 // Hosts hand over X windows only.
 bool HasHostWindow() { return false; }

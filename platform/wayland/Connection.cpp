@@ -204,4 +204,19 @@ const Output* MainOutput() {
   return nullptr;
 }
 
+std::vector<PlacedOutput> SpannedOutputs() {
+  std::vector<PlacedOutput> placed;
+  if (!globals.viewporter) return placed;
+  const Output* main = MainOutput();
+  if (!main) return placed;
+  placed.push_back({main->output, {0, 0, main->width, main->height}});
+  for (const Output& output : globals.outputs) {
+    if (&output == main || output.width <= 0 || output.height <= 0) continue;
+    const LONG left = placed.back().rect.right;
+    placed.push_back({output.output, {left, 0, left + output.width, output.height}});
+  }
+  if (placed.size() < 2) placed.clear();
+  return placed;
+}
+
 }  // namespace platform::wayland

@@ -14,6 +14,8 @@
 struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
+struct xdg_surface_listener;
+struct xdg_toplevel_listener;
 struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
 struct zwp_idle_inhibit_manager_v1;
@@ -80,12 +82,35 @@ EGLDisplay EglDisplay();
 // The output that full-screen windows fill: the first one announced.
 const Output* MainOutput();
 
+// An output's place on the desktop a full-screen window spans.
+struct PlacedOutput {
+  wl_output* output;
+  RECT rect;
+};
+
+// With two outputs or more (and wp_viewporter, which crops the main
+// output's part of the spanning buffer): the outputs with a mode, the main
+// one first at the top-left, side by side in the order announced. Wayland
+// tells a client nothing of where outputs are, and a picture on each needs
+// only their sizes. Empty with one output: it is the whole desktop.
+std::vector<PlacedOutput> SpannedOutputs();
+
 // ---- Surfaces (Surfaces.cpp) -----------------------------------------------
 
 // What the shared record points at on Wayland.
 struct NativeSurface;
 
 bool CreateNativeSurface(WindowRecord& record);
+
+struct ToplevelListeners {
+  const xdg_surface_listener* surface;
+  const xdg_toplevel_listener* toplevel;
+  void* data;
+};
+// A toplevel on `surface` with the record's title and the program's app id,
+// its xdg_surface in `xdgSurface`, both heard by `listeners`.
+xdg_toplevel* MakeToplevel(const WindowRecord& record, wl_surface* surface,
+                           const ToplevelListeners& listeners, xdg_surface** xdgSurface);
 void DestroyNativeSurface(WindowRecord& record);
 void ShowNativeSurface(WindowRecord& record);
 bool NativeSurfaceRect(const WindowRecord& record, RECT* rect);
@@ -100,11 +125,30 @@ EGLSurface DrawingSurface(const WindowRecord& record);
 // the swap is passed over, and after a few such the window counts as
 // unseen until the compositor asks again.
 bool PrepareSwap(WindowRecord& record);
-// The record of a surface of ours.
+// The record of a surface of ours, a full-screen record's other outputs'
+// surfaces included.
 WindowRecord* FindWindowRecordBySurface(wl_surface* surface);
 // The record whose surface has the keyboard's focus; null for none.
 WindowRecord* KeyboardFocusRecord();
 void SetKeyboardFocus(wl_surface* surface);
+
+// ---- The other outputs of a full-screen window (OutputSurfaces.cpp) --------
+
+// Each output but the main one of a spanning full-screen window: a
+// full-screen toplevel on that output showing its part of the window.
+struct OutputSurface;
+
+// Makes a surface on each output but the first of `outputs`, full screen on
+// it; false when one gets no configure.
+bool CreateOutputSurfaces(WindowRecord& record, const std::vector<PlacedOutput>& outputs,
+                          std::vector<OutputSurface*>* made);
+void DestroyOutputSurfaces(std::vector<OutputSurface*>* surfaces);
+// Before the main surface's swap: each other output's part of the frame,
+// read from the back buffer of the current surface (`height` high), drawn
+// on that output's surface and swapped there; the main surface current
+// again after.
+void ShowOnOutputSurfaces(const std::vector<OutputSurface*>& surfaces, EGLSurface main, int height);
+bool HasOutputSurface(const std::vector<OutputSurface*>& surfaces, wl_surface* surface);
 
 // ---- Seat: keyboard and pointer (Seat.cpp) ---------------------------------
 

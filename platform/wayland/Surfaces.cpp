@@ -47,6 +47,15 @@ struct NativeSurface {
   bool activated;
   // Outputs the surface is on, for the integer buffer scale.
   std::vector<wl_output*> entered;
+  // A full-screen window over several outputs: its buffer spans them all
+  // (spanWidth x spanHeight), the main output shows its top-left part
+  // (mainWidth x mainHeight) and each other output its own surface.
+  bool spans;
+  int spanWidth;
+  int spanHeight;
+  int mainWidth;
+  int mainHeight;
+  std::vector<OutputSurface*> others;
 };
 
 namespace {
@@ -88,8 +97,8 @@ int OutputScale(const NativeSurface& surface) {
 // procedure is told and the EGL window is made.
 void ApplySize(WindowRecord& record, bool report) {
   NativeSurface& surface = SurfaceOf(record);
-  const int width = BufferSize(surface.logicalWidth, surface.scale120);
-  const int height = BufferSize(surface.logicalHeight, surface.scale120);
+  const int width = surface.spans ? surface.spanWidth : BufferSize(surface.logicalWidth, surface.scale120);
+  const int height = surface.spans ? surface.spanHeight : BufferSize(surface.logicalHeight, surface.scale120);
   if (surface.eglWindow) wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
   if (width == record.clientWidth && height == record.clientHeight) return;
   record.clientWidth = width;
@@ -162,6 +171,8 @@ void OnSurfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial) {
   if (surface.pendingWidth > 0 && surface.pendingHeight > 0) {
     surface.logicalWidth = surface.pendingWidth;
     surface.logicalHeight = surface.pendingHeight;
+    // The main output's part is shown at its logical size.
+    surface.scaleChanged |= surface.spans;
   }
   const bool maximizedChanged = surface.pendingMaximized != record->maximized;
   record->maximized = surface.pendingMaximized;
@@ -194,8 +205,24 @@ void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
 const wl_callback_listener kFrameListener = {OnFrameDone};
 
 bool IsFullScreenRecord(const WindowRecord& record) {
-  const Output* output = MainOutput();
-  return output && subset::IsFullScreen(record, output->width, output->height);
+  int width = 0;
+  int height = 0;
+  return subset::TheBackend().desktopSize(&width, &height) && subset::IsFullScreen(record, width, height);
+}
+
+// A full-screen record's buffer spans the outputs side by side when there
+// are several: the main output's part at the top-left, the others each on a
+// surface of their own.
+void PlanSpan(NativeSurface& surface, const std::vector<PlacedOutput>& outputs) {
+  surface.spans = true;
+  for (const PlacedOutput& output : outputs) {
+    surface.spanWidth = std::max(surface.spanWidth, static_cast<int>(output.rect.right));
+    surface.spanHeight = std::max(surface.spanHeight, static_cast<int>(output.rect.bottom));
+  }
+  surface.mainWidth = static_cast<int>(outputs[0].rect.right);
+  surface.mainHeight = static_cast<int>(outputs[0].rect.bottom);
+  if (!surface.viewport)
+    surface.viewport = wp_viewporter_get_viewport(TheGlobals()->viewporter, surface.surface);
 }
 
 void MakeEglWindow(WindowRecord& record) {
@@ -209,6 +236,17 @@ void MakeEglWindow(WindowRecord& record) {
 }
 
 }  // namespace
+
+xdg_toplevel* MakeToplevel(const WindowRecord& record, wl_surface* surface,
+                           const ToplevelListeners& listeners, xdg_surface** xdgSurface) {
+  *xdgSurface = xdg_wm_base_get_xdg_surface(TheGlobals()->wmBase, surface);
+  xdg_surface_add_listener(*xdgSurface, listeners.surface, listeners.data);
+  xdg_toplevel* toplevel = xdg_surface_get_toplevel(*xdgSurface);
+  xdg_toplevel_add_listener(toplevel, listeners.toplevel, listeners.data);
+  xdg_toplevel_set_title(toplevel, record.title.c_str());
+  xdg_toplevel_set_app_id(toplevel, program_invocation_short_name);
+  return toplevel;
+}
 
 bool CreateNativeSurface(WindowRecord& record) {
   Globals* globals = TheGlobals();
@@ -231,13 +269,14 @@ bool CreateNativeSurface(WindowRecord& record) {
   record.clientWidth = record.width;
   record.clientHeight = record.height;
 
-  surface->xdgSurface = xdg_wm_base_get_xdg_surface(globals->wmBase, surface->surface);
-  xdg_surface_add_listener(surface->xdgSurface, &kXdgSurfaceListener, surface);
-  surface->toplevel = xdg_surface_get_toplevel(surface->xdgSurface);
-  xdg_toplevel_add_listener(surface->toplevel, &kToplevelListener, surface);
-  xdg_toplevel_set_title(surface->toplevel, record.title.c_str());
-  xdg_toplevel_set_app_id(surface->toplevel, program_invocation_short_name);
-  if (IsFullScreenRecord(record)) {
+  surface->toplevel = MakeToplevel(record, surface->surface,
+                                   {&kXdgSurfaceListener, &kToplevelListener, surface}, &surface->xdgSurface);
+  const std::vector<PlacedOutput> outputs =
+      IsFullScreenRecord(record) ? SpannedOutputs() : std::vector<PlacedOutput>();
+  if (!outputs.empty()) {
+    PlanSpan(*surface, outputs);
+    xdg_toplevel_set_fullscreen(surface->toplevel, outputs[0].output);
+  } else if (IsFullScreenRecord(record)) {
     xdg_toplevel_set_fullscreen(surface->toplevel, nullptr);
   } else if (globals->decorations) {
     surface->decoration =
@@ -249,7 +288,7 @@ bool CreateNativeSurface(WindowRecord& record) {
   // that answers round trips but never configures gets no window.
   wl_surface_commit(surface->surface);
   for (int trips = 0; !surface->configured && trips < kRoundtripsForConfigure; ++trips) Roundtrip();
-  if (!surface->configured) {
+  if (!surface->configured || (surface->spans && !CreateOutputSurfaces(record, outputs, &surface->others))) {
     DestroyNativeSurface(record);
     return false;
   }
@@ -261,6 +300,7 @@ void DestroyNativeSurface(WindowRecord& record) {
   NativeSurface* surface = record.wayland;
   if (!surface) return;
   Globals* globals = TheGlobals();
+  DestroyOutputSurfaces(&surface->others);
   if (surface->eglSurface != EGL_NO_SURFACE && surface->eglSurface) {
     eglDestroySurface(globals->egl, surface->eglSurface);
   }
@@ -309,8 +349,9 @@ void ReleaseIdle(WindowRecord& record) {
 
 void ReadClientSize(WindowRecord& record) {
   NativeSurface& surface = SurfaceOf(record);
-  record.clientWidth = BufferSize(surface.logicalWidth, surface.scale120);
-  record.clientHeight = BufferSize(surface.logicalHeight, surface.scale120);
+  record.clientWidth = surface.spans ? surface.spanWidth : BufferSize(surface.logicalWidth, surface.scale120);
+  record.clientHeight =
+      surface.spans ? surface.spanHeight : BufferSize(surface.logicalHeight, surface.scale120);
 }
 
 EGLSurface DrawingSurface(const WindowRecord& record) {
@@ -325,7 +366,12 @@ bool PrepareSwap(WindowRecord& record) {
   }
   if (surface.scaleChanged) {
     surface.scaleChanged = false;
-    if (surface.viewport) {
+    if (surface.spans) {
+      wl_surface_set_buffer_scale(surface.surface, 1);
+      wp_viewport_set_source(surface.viewport, 0, 0, wl_fixed_from_int(surface.mainWidth),
+                             wl_fixed_from_int(surface.mainHeight));
+      wp_viewport_set_destination(surface.viewport, surface.logicalWidth, surface.logicalHeight);
+    } else if (surface.viewport) {
       wl_surface_set_buffer_scale(surface.surface, 1);
       wp_viewport_set_destination(surface.viewport, surface.logicalWidth, surface.logicalHeight);
     } else {
@@ -334,6 +380,7 @@ bool PrepareSwap(WindowRecord& record) {
   }
   surface.frame = wl_surface_frame(surface.surface);
   wl_callback_add_listener(surface.frame, &kFrameListener, &surface);
+  ShowOnOutputSurfaces(surface.others, surface.eglSurface, record.clientHeight);
   return true;
 }
 
@@ -341,7 +388,10 @@ WindowRecord* FindWindowRecordBySurface(wl_surface* wlSurface) {
   if (!wlSurface) return nullptr;
   for (int i = 0; i < subset::WindowRecordCount(); ++i) {
     WindowRecord& record = subset::WindowRecordAt(i);
-    if (record.wayland && record.wayland->surface == wlSurface) return &record;
+    if (!record.wayland) continue;
+    if (record.wayland->surface == wlSurface || HasOutputSurface(record.wayland->others, wlSurface)) {
+      return &record;
+    }
   }
   return nullptr;
 }

@@ -19,80 +19,15 @@
 #include <vector>
 
 #include "tests/snapshot/PngInspect.h"
+#include "tests/support/MonitorPicture.h"
 #include "tests/support/Monitors.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/XClient.h"
 
 namespace {
 
-// The screen as another client reads it, top row first.
-struct ScreenPixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-
-  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
 ScreenPixels Capture(ProgramUnderTest& program, int width, int height) {
   return {width, height, ScreenRgb(program.display(), width, height)};
-}
-
-bool Lit(const uint8_t* p, int threshold) { return p[0] + p[1] + p[2] > threshold; }
-
-// What one monitor's rectangle of the screen shows.
-struct MonitorPicture {
-  int lit = 0;
-  double centreX = 0;
-  double centreY = 0;
-  int logo = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const MonitorPicture& p) {
-  return out << p.lit << " lit pixels centred at " << p.centreX << "," << p.centreY << ", " << p.logo
-             << " lit in the logo strip's place";
-}
-
-// A picture's scale: half the monitor's height is 5.5 units at the plane of
-// the sprites and the strip.
-double PixelsPerUnit(const MonitorSpec& m) { return m.height / 2.0 / 5.5; }
-
-// The centre of the lit pixels, from the rows within 4.5 units of the
-// monitor's middle (the strip lies below them, and as many rows above go
-// too, so that a centred picture stays centred), and the lit pixels where
-// the strip goes: 3 to 7 units right of the centre, 4.875 to 5.125 below.
-MonitorPicture Read(const ScreenPixels& screen, const MonitorSpec& m) {
-  MonitorPicture picture;
-  const double unit = PixelsPerUnit(m);
-  const double middleX = m.x + m.width / 2.0;
-  const double middleY = m.y + m.height / 2.0;
-  double sumX = 0;
-  double sumY = 0;
-  for (int y = m.y; y < m.y + m.height; ++y) {
-    if (std::fabs(y + 0.5 - middleY) > 4.5 * unit) continue;
-    for (int x = m.x; x < m.x + m.width; ++x) {
-      if (!Lit(screen.At(x, y), 48)) continue;
-      ++picture.lit;
-      sumX += x + 0.5;
-      sumY += y + 0.5;
-    }
-  }
-  if (picture.lit > 0) {
-    picture.centreX = sumX / picture.lit;
-    picture.centreY = sumY / picture.lit;
-  }
-  for (int y = static_cast<int>(middleY + 4.875 * unit); y < middleY + 5.125 * unit; ++y) {
-    for (int x = static_cast<int>(middleX + 3 * unit); x < middleX + 7 * unit; ++x) {
-      picture.logo += Lit(screen.At(x, y), 12);
-    }
-  }
-  return picture;
-}
-
-// A whole picture centred on the monitor, with its strip.
-bool Centred(const MonitorPicture& picture, const MonitorSpec& m) {
-  return picture.lit > m.width * m.height / 50 && std::fabs(picture.centreX - (m.x + m.width / 2.0)) <= 3 &&
-         std::fabs(picture.centreY - (m.y + m.height / 2.0)) <= 3 && picture.logo > 100;
 }
 
 bool Inside(const std::vector<MonitorSpec>& monitors, int x, int y) {

@@ -125,6 +125,13 @@ bool HeadlessCompositor::StartSway(const Options& options) {
     if (!options.xwayland) config << "xwayland disable\n";
     config << "output HEADLESS-1 mode " << options.width << "x" << options.height << " scale "
            << options.scale << "\n";
+    int left = options.width / options.scale;
+    for (size_t i = 0; i < options.moreOutputs.size(); ++i) {
+      const Options::Size& size = options.moreOutputs[i];
+      config << "output HEADLESS-" << i + 2 << " mode " << size.width << "x" << size.height << " position "
+             << left << " 0\n";
+      left += size.width;
+    }
     for (const std::string& line : options.configuration) config << line << "\n";
   }
   chmod(configPath.c_str(), 0644);
@@ -137,17 +144,26 @@ bool HeadlessCompositor::StartSway(const Options& options) {
       // Nor may its sway's socket be ours. An empty SWAYSOCK would not do:
       // sway binds the empty name in the abstract namespace, which a second
       // sway started beside it then finds taken ("Unable to bind IPC socket").
-      "SWAYSOCK=" + runtimeDirectory_ + "/sway-ipc.sock"};
+      "SWAYSOCK=" + runtimeDirectory_ + "/sway-ipc.sock",
+      "WLR_HEADLESS_OUTPUTS=" + std::to_string(1 + options.moreOutputs.size())};
   if (!compositor_.Start({"sway", "-c", configPath}, environment, account_, logPath_)) return false;
   if (!WaitUntilServing(kStartTimeoutMs)) return false;
   // The output's mode and scale are in place once sway reports them.
   const std::string mode = "\"current_mode\":{\"width\":" + std::to_string(options.width) +
                            ",\"height\":" + std::to_string(options.height);
   const std::string scale = "\"scale\":" + std::to_string(options.scale) + ".0";
+  std::vector<std::string> moreModes;
+  for (const Options::Size& size : options.moreOutputs) {
+    moreModes.push_back("\"current_mode\":{\"width\":" + std::to_string(size.width) +
+                        ",\"height\":" + std::to_string(size.height));
+  }
   const bool configured = WaitUntil(kStartTimeoutMs, [&] {
     std::string outputs;
     if (RunClient({"swaymsg", "-r", "-t", "get_outputs"}, &outputs) != 0) return false;
     outputs = WithoutWhitespace(outputs);
+    for (const std::string& more : moreModes) {
+      if (outputs.find(more) == std::string::npos) return false;
+    }
     return outputs.find(mode) != std::string::npos && outputs.find(scale) != std::string::npos;
   });
   if (!configured) return false;
@@ -339,8 +355,9 @@ bool HeadlessCompositor::PressKey(const std::string& key, const std::vector<std:
   return running() && RunClient(command) == 0;
 }
 
-bool HeadlessCompositor::Screenshot(const std::string& path) {
+bool HeadlessCompositor::Screenshot(const std::string& path, const std::string& output) {
   if (!running()) return false;
+  if (options_.kind == Kind::kSway && !output.empty()) return RunClient({"grim", "-o", output, path}) == 0;
   if (options_.kind == Kind::kSway) return RunClient({"grim", path}) == 0;
   // weston-screenshooter names its file itself, in its working folder.
   const std::string folder = directory_ + "/shots";

@@ -25,6 +25,13 @@ class HeadlessCompositor {
     // (which other servers started beside it may want) and the program
     // can only be a Wayland client.
     bool xwayland = false;
+    // Sway only: outputs beside the first (HEADLESS-2, HEADLESS-3, ...),
+    // their sizes in pixels at scale 1, side by side to its right.
+    struct Size {
+      int width;
+      int height;
+    };
+    std::vector<Size> moreOutputs;
     // Lines added to sway's configuration, such as "for_window ...".
     std::vector<std::string> configuration;
   };
@@ -86,8 +93,9 @@ class HeadlessCompositor {
   void EndClient(pid_t pid);
 
   // The whole output as a PNG file: grim on sway, weston-screenshooter on
-  // weston. False when it cannot be read.
-  bool Screenshot(const std::string& path);
+  // weston. False when it cannot be read. On sway `output` names one of
+  // several ("HEADLESS-2"); empty reads them all as sway lays them out.
+  bool Screenshot(const std::string& path, const std::string& output = "");
 
  private:
   bool StartSway(const Options& options);
