@@ -17,17 +17,19 @@ TEST(Xwayland, FillsTheOutputAndTheReadmesSwayLineKeepsTheSessionAwake) {
   HeadlessCompositor::Options options;
   options.configuration = {"for_window [instance=\"zintara\"] inhibit_idle fullscreen"};
   ASSERT_TRUE(run.Start(options, CompositorRun::Path::kXwayland));
+  // sway makes an X window full screen once it has mapped it, which on a
+  // loaded machine may come well after the window's first frames; before
+  // that the window is a tiled view and its picture is not centred.
+  ASSERT_TRUE(run.compositor.WaitForView(run.program.pid(), kProgramWindowTimeoutMs)) << run.Report();
+  ASSERT_TRUE(WaitUntil(kProgramWindowTimeoutMs, [&] {
+    return run.compositor.ViewOf(run.program.pid()).fullScreen;
+  })) << "the program's window is not full screen\n"
+      << run.Report();
   HostPicture picture;
-  ASSERT_TRUE(run.WaitForKaleidoscope(&picture)) << DistinctColours(picture) << " colours on the output\n"
-                                                 << run.Report();
+  ASSERT_TRUE(run.WaitForKaleidoscope(&picture)) << Describe(picture) << " on the output\n" << run.Report();
   EXPECT_EQ(picture.width, options.width);
   EXPECT_EQ(picture.height, options.height);
 
-  // sway's rule holds the timer only once the view is full screen, which may
-  // come after its first picture.
-  ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] {
-    return run.compositor.ViewOf(run.program.pid()).fullScreen;
-  })) << "the program's window is not full screen";
   IdleWatch idle;
   ASSERT_TRUE(idle.Start(run.compositor, run.program.workingDirectory() + "/..")) << idle.Log();
   EXPECT_FALSE(idle.FiresWithin(IdleWatch::kQuietMs)) << "the idle timer fired under the full-screen program";
