@@ -85,7 +85,8 @@ void KaleidoscopeScene::DrawPlacedPictures(const MirrorPattern& pattern) {
     const PictureRect& source = pictures[copiedFrom[i]];
     const int bottom = viewportHeight - place.y - place.height;
     glScissor(place.x, bottom, Positive(place.width), Positive(place.height));
-    CopyPicture(source.x, viewportHeight - source.y - source.height, place.x, bottom, place.width, place.height);
+    CopyPicture(source.x, viewportHeight - source.y - source.height, place.x, bottom, place.width,
+                place.height);
   }
   glDisable(GL_SCISSOR_TEST);
 }

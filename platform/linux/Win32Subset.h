@@ -44,10 +44,9 @@
 // Xlib and GLX (its Layer.h: the connection, native windows, events, GLX
 // contexts, the screen saver's suspension, the host's window, the message
 // box's dialog), or wayland/ over wayland-client, xdg-shell and EGL (its
-// Layer.h: the connection and outputs, surfaces, the seat, EGL contexts). The tests' seams are TestSeams.h (and x11/X11TestSeams.h).
-// The core's own calls (resources, performance counter, run-time, new
-// files) are declared in platform/*.h and need no window system
-// (platform/posix/).
+// Layer.h: the connection and outputs, surfaces, the seat, EGL contexts). The tests' seams are TestSeams.h
+// (and x11/X11TestSeams.h). The core's own calls (resources, performance counter, run-time, new files) are
+// declared in platform/*.h and need no window system (platform/posix/).
 #include <cstdint>
 
 // ---- Types ----------------------------------------------------------------

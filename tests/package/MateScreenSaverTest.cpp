@@ -127,7 +127,8 @@ TEST(MateScreenSaver, OffersTheThemeDrawsItWhenActivatedAndEndsItOnDeactivate) {
   // /root, say): the theme-list script is copied into its home.
   const std::string themesScript = home + "/themes.py";
   std::error_code copyError;
-  ASSERT_TRUE(std::filesystem::copy_file(ZINTARA_MATE_THEMES, themesScript, copyError)) << copyError.message();
+  ASSERT_TRUE(std::filesystem::copy_file(ZINTARA_MATE_THEMES, themesScript, copyError))
+      << copyError.message();
   ASSERT_EQ(chmod(themesScript.c_str(), 0644), 0);
   const std::string log = home + "/host.log";
   const auto hostLog = [&] {
@@ -142,8 +143,8 @@ TEST(MateScreenSaver, OffersTheThemeDrawsItWhenActivatedAndEndsItOnDeactivate) {
                     // Only the system's data and menus, which the overlays hold: not a desktop
                     // entry of an install in /usr/local, nor one of the caller's session.
                     {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime, "XDG_CONFIG_HOME=" + home + "/.config",
-                     "XDG_DATA_HOME=" + home + "/.local/share", "XDG_DATA_DIRS=/usr/share", "XDG_CONFIG_DIRS=/etc/xdg",
-                     "DISPLAY=" + std::string(DisplayString(display))},
+                     "XDG_DATA_HOME=" + home + "/.local/share", "XDG_DATA_DIRS=/usr/share",
+                     "XDG_CONFIG_DIRS=/etc/xdg", "DISPLAY=" + std::string(DisplayString(display))},
                     account, log));
 
   ASSERT_TRUE(WaitUntil(kHostTimeoutMs, [&] { return FileLines(home + "/activated").size() == 1; }))

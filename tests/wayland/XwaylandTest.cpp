@@ -21,9 +21,9 @@ TEST(Xwayland, FillsTheOutputAndTheReadmesSwayLineKeepsTheSessionAwake) {
   // loaded machine may come well after the window's first frames; before
   // that the window is a tiled view and its picture is not centred.
   ASSERT_TRUE(run.compositor.WaitForView(run.program.pid(), kProgramWindowTimeoutMs)) << run.Report();
-  ASSERT_TRUE(WaitUntil(kProgramWindowTimeoutMs, [&] {
-    return run.compositor.ViewOf(run.program.pid()).fullScreen;
-  })) << "the program's window is not full screen\n"
+  ASSERT_TRUE(
+      WaitUntil(kProgramWindowTimeoutMs, [&] { return run.compositor.ViewOf(run.program.pid()).fullScreen; }))
+      << "the program's window is not full screen\n"
       << run.Report();
   HostPicture picture;
   ASSERT_TRUE(run.WaitForKaleidoscope(&picture)) << Describe(picture) << " on the output\n" << run.Report();

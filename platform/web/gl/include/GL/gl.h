@@ -118,10 +118,11 @@ void glBindTexture(GLenum target, GLuint texture);
 void glTexParameteri(GLenum target, GLenum pname, GLint param);
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param);
 void glTexEnvf(GLenum target, GLenum pname, GLfloat param);
-void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
-                  GLenum format, GLenum type, const GLvoid* pixels);
+void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels);
 void glPixelStorei(GLenum pname, GLint param);
-void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                  GLvoid* pixels);
 void glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 void glRasterPos2f(GLfloat x, GLfloat y);
 void glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type);
