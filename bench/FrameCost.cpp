@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
   XvfbServer::Options options;
   options.width = width;
   options.height = height;
-  if (!server.Start(options)) return 1;
-  setenv("DISPLAY", server.display().c_str(), 1);
+  if (!server.StartAsDisplay(options)) return 1;
   ProgramWindow window;
   if (!window.Open(width, height)) return 1;
 

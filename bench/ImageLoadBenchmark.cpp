@@ -184,11 +184,10 @@ BENCHMARK_CAPTURE(Run, LoadLogo, LoadLogo)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   XvfbServer server;
-  if (!server.Start(XvfbServer::Options())) {
+  if (!server.StartAsDisplay(XvfbServer::Options())) {
     std::fprintf(stderr, "cannot start Xvfb for the benchmark\n");
     return 1;
   }
-  setenv("DISPLAY", server.display().c_str(), 1);
   GlTestWindow window;
   if (!window.Open(64, 64)) {
     std::fprintf(stderr, "cannot open a GL window for the benchmark\n");

@@ -278,11 +278,10 @@ int main(int argc, char** argv) {
   // Wide enough for two 1920x1080 monitors side by side.
   options.width = 3840;
   options.height = 1080;
-  if (!server.Start(options)) {
+  if (!server.StartAsDisplay(options)) {
     std::fprintf(stderr, "cannot start Xvfb for the benchmark\n");
     return 1;
   }
-  setenv("DISPLAY", server.display().c_str(), 1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   server.Stop();

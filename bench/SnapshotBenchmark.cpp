@@ -224,8 +224,7 @@ int main(int argc, char** argv) {
   XvfbServer::Options options;
   options.width = kWidth;
   options.height = kHeight;
-  if (!server.Start(options)) return 1;
-  setenv("DISPLAY", server.display().c_str(), 1);
+  if (!server.StartAsDisplay(options)) return 1;
   GlTestWindow window;
   if (!window.Open(kWidth, kHeight)) return 1;
 

@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   XvfbServer server;
-  if (!server.Start(XvfbServer::Options())) return 1;
-  setenv("DISPLAY", server.display().c_str(), 1);
+  if (!server.StartAsDisplay(XvfbServer::Options())) return 1;
   GlTestWindow window;
   if (!window.Open(kWidth, kHeight)) {
     std::fprintf(stderr, "no GLX window\n");

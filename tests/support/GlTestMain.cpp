@@ -12,11 +12,10 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   XvfbServer server;
   XvfbServer::Options options;
-  if (!server.Start(options)) {
+  if (!server.StartAsDisplay(options)) {
     std::fprintf(stderr, "cannot start Xvfb for the GL tests\n");
     return 1;
   }
-  setenv("DISPLAY", server.display().c_str(), 1);
   const int result = RUN_ALL_TESTS();
   server.Stop();
   return result;

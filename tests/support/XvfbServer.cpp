@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 bool XvfbServer::Start(const Options& options) {
@@ -88,4 +89,10 @@ void XvfbServer::Stop() {
   }
   pid_ = -1;
   display_.clear();
+}
+
+bool XvfbServer::StartAsDisplay(const Options& options) {
+  if (!Start(options)) return false;
+  setenv("DISPLAY", display_.c_str(), 1);
+  return true;
 }

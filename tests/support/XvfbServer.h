@@ -24,6 +24,9 @@ class XvfbServer {
   // Starts the server and waits until it accepts clients. False with a
   // message on standard error when it cannot be started.
   bool Start(const Options& options);
+  // Starts it and makes it this process's DISPLAY, as a test binary or a
+  // benchmark that draws on it does.
+  bool StartAsDisplay(const Options& options);
   void Stop();
 
   // ":N" of the running server.
