@@ -39,7 +39,6 @@ bool WaitForInputOrEndSignal(int descriptor, int timeoutMs) {
     const double left = timeoutMs < 0 ? kLookEveryMs : deadline - emscripten_get_now();
     if (left <= 0) return true;
     emscripten_sleep(static_cast<unsigned>(left < kLookEveryMs ? left + 0.999 : kLookEveryMs));
-    if (timeoutMs >= 0 && descriptor < 0 && emscripten_get_now() >= deadline) return true;
   }
 }
 
