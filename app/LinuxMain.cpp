@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
   request.option = options.backend;
   request.environment = environmentBackend ? environmentBackend : "";
   request.waylandDisplaySet = waylandDisplay && *waylandDisplay;
+  const char* const xDisplay = std::getenv("DISPLAY");
+  request.xDisplaySet = xDisplay && *xDisplay;
   const selection::BackendOrder order = selection::ChooseBackendOrder(request, selection::BuiltInBackends());
   if (!order.error.empty()) {
     std::fprintf(stderr, "zintara: %s\n", order.error.c_str());

@@ -45,6 +45,8 @@ BackendOrder ChooseBackendOrder(const BackendRequest& request, const std::vector
   BackendOrder order = {{}, false, ""};
   for (const std::string& name : builtIn) {
     if (name == "wayland" && !request.waylandDisplaySet) continue;
+    // A failed Wayland falls back to X only where there is an X display.
+    if (name == "x11" && !order.names.empty() && !request.xDisplaySet) continue;
     order.names.push_back(name);
   }
   return order;

@@ -17,6 +17,8 @@ struct BackendRequest {
   std::string environment;
   // WAYLAND_DISPLAY names a compositor's socket.
   bool waylandDisplaySet;
+  // DISPLAY names an X display.
+  bool xDisplaySet;
 };
 
 struct BackendOrder {
@@ -34,7 +36,8 @@ struct BackendOrder {
 const std::vector<std::string>& BuiltInBackends();
 
 // `builtIn` in the order of the automatic choice: Wayland before X, Wayland
-// only when WAYLAND_DISPLAY is set.
+// only when WAYLAND_DISPLAY is set, and X after Wayland only when DISPLAY
+// is set too (without either, X alone, to say that DISPLAY is unset).
 BackendOrder ChooseBackendOrder(const BackendRequest& request, const std::vector<std::string>& builtIn);
 
 }  // namespace platform::selection
