@@ -84,8 +84,13 @@ void Translate(Display* display, XEvent& event) {
     case MapNotify:
       // Without a window manager nobody hands out the focus, and a window
       // without it gets no keys. Inside a host the focus is the host's.
-      if (!record->hosted && !HasWindowManager(display))
-        XSetInputFocus(display, NativeOf(*record), RevertToParent, CurrentTime);
+      if (!record->hosted) {
+        if (HasWindowManager(display)) {
+          AskForMissingStates(display, *record);
+        } else {
+          XSetInputFocus(display, NativeOf(*record), RevertToParent, CurrentTime);
+        }
+      }
       record->unmapped = false;
       break;
     case UnmapNotify:

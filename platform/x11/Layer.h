@@ -114,6 +114,11 @@ bool IsFullScreen(Display* display, const subset::WindowRecord& record);
 // Both maximized states are in the window's _NET_WM_STATE.
 bool IsMaximized(Display* display, Window window);
 
+// Once mapped under a window manager: the states set before the map
+// (full screen, above) that its _NET_WM_STATE lacks are asked for again, as
+// a mapped window asks for them.
+void AskForMissingStates(Display* display, const subset::WindowRecord& record);
+
 // ---- A host's window (HostWindow.cpp) --------------------------------------
 
 // None while the program makes its own windows.

@@ -245,6 +245,37 @@ void ShowNativeWindow(WindowRecord& record) {
   XFlush(display);
 }
 
+// A manager that takes a window up only after its states were set never
+// hears of them, and may write its own over them when the window asks to be
+// mapped: Xwayland's, which starts with the first client and on a busy
+// machine is still catching up on the new window then.
+void AskForMissingStates(Display* display, const WindowRecord& record) {
+  if (!record.x11 || record.nativeGone) return;
+  std::vector<Atom> wanted;
+  if (record.x11->coversScreen) wanted.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
+  if (record.exStyle & WS_EX_TOPMOST) wanted.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
+  const std::vector<unsigned long> present =
+      ReadProperty32(display, NativeOf(record), AtomNamed("_NET_WM_STATE"), XA_ATOM);
+  std::vector<Atom> missing;
+  for (Atom state : wanted) {
+    if (std::find(present.begin(), present.end(), state) == present.end()) missing.push_back(state);
+  }
+  if (missing.empty()) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = NativeOf(record);
+  event.xclient.message_type = AtomNamed("_NET_WM_STATE");
+  event.xclient.format = 32;
+  // Add, up to two states, from an application.
+  event.xclient.data.l[0] = 1;
+  event.xclient.data.l[1] = static_cast<long>(missing[0]);
+  event.xclient.data.l[2] = missing.size() > 1 ? static_cast<long>(missing[1]) : 0;
+  event.xclient.data.l[3] = 1;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &event);
+  XFlush(display);
+}
+
 bool IsMaximized(Display* display, Window window) {
   bool vertical = false;
   bool horizontal = false;

@@ -19,6 +19,7 @@
 
 #include "platform/x11/Layer.h"
 #include "platform/x11/X11TestSeams.h"
+#include "tests/support/FakeWindowManager.h"
 #include "tests/support/Monitors.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/WaitUntil.h"
@@ -221,78 +222,15 @@ TEST_F(MonitorsTest, AWindowThatCoveredTheScreenFollowsItsSizeWithoutAWindowMana
   XCloseDisplay(client);
 }
 
-namespace {
-
-// Enough of a window manager for the hint: it announces itself and what it
-// supports, maps what asks to be mapped and keeps the client messages sent
-// to the root for _NET_WM_FULLSCREEN_MONITORS.
-class HintWindowManager {
- public:
-  explicit HintWindowManager(bool spansMonitors) : display_(XOpenDisplay(nullptr)) {
-    root_ = DefaultRootWindow(display_);
-    check_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
-    const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    for (Window on : {root_, check_}) {
-      XChangeProperty(display_, on, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&check_), 1);
-    }
-    hint_ = XInternAtom(display_, "_NET_WM_FULLSCREEN_MONITORS", False);
-    std::vector<Atom> supported = {XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False)};
-    if (spansMonitors) supported.push_back(hint_);
-    XChangeProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(supported.data()),
-                    static_cast<int>(supported.size()));
-    XSelectInput(display_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
-    XSync(display_, False);
-  }
-  ~HintWindowManager() {
-    XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False));
-    XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False));
-    XCloseDisplay(display_);
-  }
-
-  // Serves every request sent so far (the server answers the round trip
-  // after them); true once a window it mapped is `window`.
-  bool Serve(Window window) {
-    XSync(display_, False);
-    while (XPending(display_) > 0) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == MapRequest) {
-        XMapWindow(display_, event.xmaprequest.window);
-        mapped_ |= event.xmaprequest.window == window;
-      } else if (event.type == ClientMessage && event.xclient.message_type == hint_ &&
-                 event.xclient.window == window) {
-        std::vector<long> edges(event.xclient.data.l, event.xclient.data.l + 5);
-        messages.push_back(edges);
-      }
-    }
-    XSync(display_, False);
-    return mapped_;
-  }
-
-  Display* display() const { return display_; }
-  std::vector<std::vector<long>> messages;
-
- private:
-  Display* display_;
-  Window root_ = None;
-  Window check_ = None;
-  Atom hint_ = None;
-  bool mapped_ = false;
-};
-
-}  // namespace
-
 TEST_F(MonitorsTest, AFullScreenWindowAsksTheWindowManagerToSpanEveryMonitor) {
   // The smaller one on the right: one answer for each edge but the top.
   ASSERT_NO_FATAL_FAILURE(Make({{"LEFT", 0, 0, 512, 768, false}, {"RIGHT", 512, 0, 512, 300, true}}));
-  HintWindowManager manager(true);
+  FakeWindowManager manager({/*spansMonitors=*/true});
   ASSERT_NO_FATAL_FAILURE(MakeWindow(1));
   const Window native = platform::x11::NativeWindowForTest(window.hwnd);
   ASSERT_TRUE(WaitUntil(10000, [&] { return manager.Serve(native); })) << "never asked to be mapped";
-  ASSERT_EQ(manager.messages.size(), 1u);
-  const std::vector<long>& edges = manager.messages[0];
+  ASSERT_EQ(manager.spanMessages.size(), 1u);
+  const std::vector<long>& edges = manager.spanMessages[0];
   // The numbers are Xinerama's screens, RandR's monitors in its own order.
   int count = 0;
   XRRMonitorInfo* list =
@@ -313,11 +251,11 @@ TEST_F(MonitorsTest, NoSpanIsAskedOfOneMonitorOrOfAWindowManagerWithoutTheHint) 
     if (twoMonitors) {
       ASSERT_NO_FATAL_FAILURE(Make({{"LEFT", 0, 0, 512, 768, true}, {"RIGHT", 512, 0, 512, 768, false}}));
     }
-    HintWindowManager manager(!twoMonitors);
+    FakeWindowManager manager({/*spansMonitors=*/!twoMonitors});
     ASSERT_NO_FATAL_FAILURE(MakeWindow(1));
     const Window native = platform::x11::NativeWindowForTest(window.hwnd);
     ASSERT_TRUE(WaitUntil(10000, [&] { return manager.Serve(native); })) << "never asked to be mapped";
-    EXPECT_TRUE(manager.messages.empty());
+    EXPECT_TRUE(manager.spanMessages.empty());
     DestroyGlWindow(window);
   }
 }
