@@ -229,33 +229,39 @@ TEST(ShellEndToEnd, ScreenSaverIsSuspendedWhileTheProgramRunsWhereTheServerCan) 
 
 // Without a window the run has failed: status 1, after the box's text and a
 // line that says which display it was, so that a host's log or a script
-// reads it as the failure it is.
+// reads it as the failure it is. A compositor that does not answer is named
+// alone when there is no X display to fall back to.
 TEST(ShellEndToEnd, WithoutADisplayTheProgramReportsTheDisplayAndFails) {
   struct Case {
     const char* display;
+    const char* waylandDisplay;
     const char* line;
   };
   const Case cases[] = {
-      {"", "zintara: DISPLAY is unset: no X display to open\n"},
-      {":9999", "zintara: cannot open the X display \":9999\"\n"},
-      {"not-a-display", "zintara: cannot open the X display \"not-a-display\"\n"},
+      {"", "", "zintara: DISPLAY is unset: no X display to open\n"},
+      {":9999", "", "zintara: cannot open the X display \":9999\"\n"},
+      {"not-a-display", "", "zintara: cannot open the X display \"not-a-display\"\n"},
+      {"", "no-compositor-here", "zintara: cannot connect to the Wayland compositor no-compositor-here\n"},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(std::string("DISPLAY=") + test.display);
+    SCOPED_TRACE(std::string("DISPLAY=") + test.display + " WAYLAND_DISPLAY=" + test.waylandDisplay);
     ProgramUnderTest program;
     ProgramUnderTest::Options options;
     options.withServer = false;
     options.display = test.display;
-    ASSERT_TRUE(program.Start(options));
+    ASSERT_TRUE(program.StartServer(options));
+    std::vector<std::string> environment;
+    if (*test.waylandDisplay) {
+      // A runtime folder without the compositor's socket in it.
+      environment = {std::string("WAYLAND_DISPLAY=") + test.waylandDisplay,
+                     "XDG_RUNTIME_DIR=" + program.workingDirectory()};
+    }
+    ASSERT_TRUE(program.StartProgram({}, environment));
     ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs)) << "the program did not end";
     EXPECT_TRUE(program.exitedNormally());
     EXPECT_EQ(program.exitCode(), 1);
     const std::string written = program.StandardError();
-    const size_t named = written.find(test.line);
-    const size_t boxText = written.find("Error: Error Creating OpenGL Window\n");
-    EXPECT_NE(named, std::string::npos) << written;
-    EXPECT_NE(boxText, std::string::npos) << written;
-    EXPECT_LT(named, boxText) << "the display is named after the box: " << written;
+    EXPECT_EQ(written, std::string(test.line) + "Error: Error Creating OpenGL Window\n");
   }
 }
 

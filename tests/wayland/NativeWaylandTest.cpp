@@ -163,8 +163,12 @@ void KillCompositorAndExpectOneLine(int delayMs) {
   EXPECT_EQ(run.program.exitCode(), 1) << error;
   const size_t boxText = error.find("Error: Error Creating OpenGL Window\n");
   if (boxText != std::string::npos) {
+    // Gone before the program connected: as without an X display, the
+    // line that names it and the box's text, and nothing about X, which
+    // there is none of to fall back to.
     EXPECT_LT(error.find("Wayland compositor"), error.find('\n'))
         << "the compositor is not named first: " << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
   } else {
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   }
