@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 
 #include "tests/snapshot/PngInspect.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/wayland/BackendSession.h"
 #include "tests/wayland/CompositorPicture.h"
@@ -217,9 +217,9 @@ int RunSeededSnapshot(const std::string& backend, const std::string& folder,
 // through either window system's context and buffers.
 TEST(NativeWayland, TheSameSeedsSnapshotHasTheSameBytesAsOnX) {
   SKIP_WITHOUT_WAYLAND();
-  char pattern[] = "/tmp/zintara-seeded-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  const TemporaryFolder snapshots("zintara-seeded");
+  ASSERT_FALSE(snapshots.path().empty());
+  const std::string& folder = snapshots.path();
   const std::string onX = folder + "/x", onWayland = folder + "/wayland";
   mkdir(onX.c_str(), 0755);
   mkdir(onWayland.c_str(), 0755);
@@ -243,8 +243,6 @@ TEST(NativeWayland, TheSameSeedsSnapshotHasTheSameBytesAsOnX) {
   EXPECT_FALSE(wayland.empty()) << "no snapshot on Wayland";
   EXPECT_TRUE(x == wayland) << "the snapshots differ";
   EXPECT_TRUE(ShowsKaleidoscope(PictureFromPng(onWayland + name)));
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 // weston's headless backend: no screencopy, no virtual keyboard; its own

@@ -3,13 +3,12 @@
 // holds the idle timer off until Escape; swayidle, which waits for it (-w),
 // goes on and starts it again at the next timeout.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/support/Bytes.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/wayland/CompositorPicture.h"
 
 namespace {
@@ -25,9 +24,9 @@ TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
   ASSERT_TRUE(compositor.Start(options));
   const std::string xDisplay = compositor.XwaylandDisplay();
   ASSERT_FALSE(xDisplay.empty()) << compositor.Log();
-  char pattern[] = "/tmp/zintara-swayidle-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  const TemporaryFolder logs("zintara-swayidle");
+  ASSERT_FALSE(logs.path().empty());
+  const std::string& folder = logs.path();
   // swayidle started from sway's configuration has both variables; the
   // program picks its window system from them.
   ASSERT_GT(
@@ -56,8 +55,6 @@ TEST(SwayidleLine, StartsItAtTheTimeoutAndAgainAfterEscape) {
     ASSERT_TRUE(compositor.PressKey("Shift_L"));
   }
   compositor.Stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
