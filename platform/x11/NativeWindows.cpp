@@ -87,6 +87,15 @@ void SetPlacement(Display* display, const WindowRecord& record) {
   XFree(hints);
 }
 
+// The window manager's states the styles ask for: full screen for a window
+// made over the whole screen, above the others for WS_EX_TOPMOST.
+std::vector<Atom> StyleStates(const WindowRecord& record) {
+  std::vector<Atom> states;
+  if (record.x11->coversScreen) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
+  if (record.exStyle & WS_EX_TOPMOST) states.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
+  return states;
+}
+
 void SetStyleStates(Display* display, const WindowRecord& record) {
   const bool popup = (record.style & WS_POPUP) != 0;
   if (popup) {
@@ -95,9 +104,7 @@ void SetStyleStates(Display* display, const WindowRecord& record) {
     XChangeProperty(display, NativeOf(record), AtomNamed("_MOTIF_WM_HINTS"), AtomNamed("_MOTIF_WM_HINTS"), 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(motifHints), 5);
   }
-  std::vector<Atom> states;
-  if (IsFullScreen(display, record)) states.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
-  if (record.exStyle & WS_EX_TOPMOST) states.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
+  const std::vector<Atom> states = StyleStates(record);
   if (!states.empty()) SetAtoms(display, NativeOf(record), "_NET_WM_STATE", states);
   SetAtoms(display, NativeOf(record), "_NET_WM_WINDOW_TYPE", {AtomNamed("_NET_WM_WINDOW_TYPE_NORMAL")});
 }
@@ -251,13 +258,10 @@ void ShowNativeWindow(WindowRecord& record) {
 // machine is still catching up on the new window then.
 void AskForMissingStates(Display* display, const WindowRecord& record) {
   if (!record.x11 || record.nativeGone) return;
-  std::vector<Atom> wanted;
-  if (record.x11->coversScreen) wanted.push_back(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
-  if (record.exStyle & WS_EX_TOPMOST) wanted.push_back(AtomNamed("_NET_WM_STATE_ABOVE"));
   const std::vector<unsigned long> present =
       ReadProperty32(display, NativeOf(record), AtomNamed("_NET_WM_STATE"), XA_ATOM);
   std::vector<Atom> missing;
-  for (Atom state : wanted) {
+  for (Atom state : StyleStates(record)) {
     if (std::find(present.begin(), present.end(), state) == present.end()) missing.push_back(state);
   }
   if (missing.empty()) return;
