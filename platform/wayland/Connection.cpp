@@ -175,6 +175,12 @@ void Roundtrip() {
   if (wl_display_roundtrip(globals.display) < 0) EndOnLostConnection();
 }
 
+bool WaitForFirstConfigure(const bool& configured) {
+  constexpr int kRoundtripsForConfigure = 20;
+  for (int trips = 0; !configured && trips < kRoundtripsForConfigure; ++trips) Roundtrip();
+  return configured;
+}
+
 void DispatchPending() {
   wl_display* display = globals.display;
   if (!display) return;

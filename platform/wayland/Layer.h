@@ -72,6 +72,11 @@ void DispatchPending();
 // Waits for the compositor's answers to everything sent so far.
 void Roundtrip();
 
+// Round trips until a new toplevel's first configure has set `configured`,
+// a bounded number of them: a compositor that answers round trips but never
+// configures gets no window. The flag as it is then.
+bool WaitForFirstConfigure(const bool& configured);
+
 // After a call that may have met a dead connection: ends the run, as the X
 // server's death does, when it did.
 void CheckConnection();

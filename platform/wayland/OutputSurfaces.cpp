@@ -35,8 +35,6 @@ struct OutputSurface {
 
 namespace {
 
-constexpr int kRoundtripsForConfigure = 20;
-
 int Width(const RECT& rect) { return static_cast<int>(rect.right - rect.left); }
 int Height(const RECT& rect) { return static_cast<int>(rect.bottom - rect.top); }
 
@@ -91,9 +89,9 @@ OutputSurface* Create(WindowRecord& record, const PlacedOutput& output) {
                                    {&kXdgSurfaceListener, &kToplevelListener, surface}, &surface->xdgSurface);
   xdg_toplevel_set_fullscreen(surface->toplevel, output.output);
   wl_surface_commit(surface->surface);
-  for (int trips = 0; !surface->configured && trips < kRoundtripsForConfigure; ++trips) Roundtrip();
+  const bool configured = WaitForFirstConfigure(surface->configured);
   const EGLConfig config = PixelFormatConfig(record.pixelFormat);
-  if (!surface->configured || !config) {
+  if (!configured || !config) {
     Destroy(surface);
     return nullptr;
   }

@@ -63,8 +63,6 @@ namespace {
 // Swaps passed over with the last frame still unshown before the window is
 // unseen: the compositor asks for no frames of a hidden surface.
 constexpr int kSwapsUntilUnseen = 3;
-// Round trips a new toplevel waits for its first configure.
-constexpr int kRoundtripsForConfigure = 20;
 
 int BufferSize(int logical, int scale120) {
   return static_cast<int>(std::lround(static_cast<double>(logical) * scale120 / 120.0));
@@ -93,12 +91,18 @@ int OutputScale(const NativeSurface& surface) {
   return std::max(scale, 1);
 }
 
-// The buffer's size for the logical size and scale: what the window
-// procedure is told and the EGL window is made.
+// The buffer's size: the span of the outputs, or the logical size at the
+// scale. What the window procedure is told and the EGL window is made.
+void ClientSizeOf(const NativeSurface& surface, int* width, int* height) {
+  *width = surface.spans ? surface.spanWidth : BufferSize(surface.logicalWidth, surface.scale120);
+  *height = surface.spans ? surface.spanHeight : BufferSize(surface.logicalHeight, surface.scale120);
+}
+
 void ApplySize(WindowRecord& record, bool report) {
   NativeSurface& surface = SurfaceOf(record);
-  const int width = surface.spans ? surface.spanWidth : BufferSize(surface.logicalWidth, surface.scale120);
-  const int height = surface.spans ? surface.spanHeight : BufferSize(surface.logicalHeight, surface.scale120);
+  int width = 0;
+  int height = 0;
+  ClientSizeOf(surface, &width, &height);
   if (surface.eglWindow) wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
   if (width == record.clientWidth && height == record.clientHeight) return;
   record.clientWidth = width;
@@ -271,12 +275,12 @@ bool CreateNativeSurface(WindowRecord& record) {
 
   surface->toplevel = MakeToplevel(record, surface->surface,
                                    {&kXdgSurfaceListener, &kToplevelListener, surface}, &surface->xdgSurface);
-  const std::vector<PlacedOutput> outputs =
-      IsFullScreenRecord(record) ? SpannedOutputs() : std::vector<PlacedOutput>();
+  const bool fullScreen = IsFullScreenRecord(record);
+  const std::vector<PlacedOutput> outputs = fullScreen ? SpannedOutputs() : std::vector<PlacedOutput>();
   if (!outputs.empty()) {
     PlanSpan(*surface, outputs);
     xdg_toplevel_set_fullscreen(surface->toplevel, outputs[0].output);
-  } else if (IsFullScreenRecord(record)) {
+  } else if (fullScreen) {
     xdg_toplevel_set_fullscreen(surface->toplevel, nullptr);
   } else if (globals->decorations) {
     surface->decoration =
@@ -284,11 +288,10 @@ bool CreateNativeSurface(WindowRecord& record) {
     zxdg_toplevel_decoration_v1_set_mode(surface->decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
   // The first commit has no buffer; the compositor answers with the first
-  // configure, which must be acknowledged before anything is drawn. One
-  // that answers round trips but never configures gets no window.
+  // configure, which must be acknowledged before anything is drawn.
   wl_surface_commit(surface->surface);
-  for (int trips = 0; !surface->configured && trips < kRoundtripsForConfigure; ++trips) Roundtrip();
-  if (!surface->configured || (surface->spans && !CreateOutputSurfaces(record, outputs, &surface->others))) {
+  if (!WaitForFirstConfigure(surface->configured) ||
+      (surface->spans && !CreateOutputSurfaces(record, outputs, &surface->others))) {
     DestroyNativeSurface(record);
     return false;
   }
@@ -348,10 +351,7 @@ void ReleaseIdle(WindowRecord& record) {
 }
 
 void ReadClientSize(WindowRecord& record) {
-  NativeSurface& surface = SurfaceOf(record);
-  record.clientWidth = surface.spans ? surface.spanWidth : BufferSize(surface.logicalWidth, surface.scale120);
-  record.clientHeight =
-      surface.spans ? surface.spanHeight : BufferSize(surface.logicalHeight, surface.scale120);
+  ClientSizeOf(SurfaceOf(record), &record.clientWidth, &record.clientHeight);
 }
 
 EGLSurface DrawingSurface(const WindowRecord& record) {
