@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   }
   // When none answers, the first window fails as it does without a
   // display, with the box's text and status 1.
-  selection::ChooseBackend(request);
+  selection::ChooseBackend(order);
   if (const int status = UseHost(options)) {
     if (status != kHostTookItBack) return status;
     if (const int signal = platform::FirstEndSignal()) platform::DieBySignal(signal);

@@ -50,8 +50,7 @@ bool ConnectBackend(const std::string& name, subset::Backend* table, std::string
   return false;
 }
 
-bool ChooseBackend(const BackendRequest& request) {
-  const BackendOrder order = ChooseBackendOrder(request, BuiltInBackends());
+bool ChooseBackend(const BackendOrder& order) {
   std::vector<std::string> failures;
   for (const std::string& name : order.names) {
     subset::Backend& table = TableOf(name);
@@ -71,10 +70,10 @@ bool ChooseBackend(const BackendRequest& request) {
   return false;
 }
 
-BackendRequest ForcedBackend(const char* name) {
+BackendOrder ForcedBackend(const char* name) {
   BackendRequest request = {};
   request.option = name;
-  return request;
+  return ChooseBackendOrder(request, BuiltInBackends());
 }
 
 }  // namespace platform::selection
