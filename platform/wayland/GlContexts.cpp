@@ -17,22 +17,20 @@ EGLint Attribute(EGLConfig config, EGLint attribute) {
   return value;
 }
 
-std::vector<EGLConfig> ReadFormats(EGLDisplay display) {
+std::vector<EGLConfig> ReadFormats() {
+  const EGLDisplay display = EglDisplay();
   std::vector<EGLConfig> usable;
   EGLint count = 0;
   if (!eglGetConfigs(display, nullptr, 0, &count) || count <= 0) return usable;
   std::vector<EGLConfig> all(static_cast<size_t>(count));
   eglGetConfigs(display, all.data(), count, &count);
-  for (EGLint i = 0; i < count; ++i) {
-    auto get = [&](EGLint attribute) {
-      EGLint value = 0;
-      eglGetConfigAttrib(display, all[static_cast<size_t>(i)], attribute, &value);
-      return value;
-    };
-    if ((get(EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) && (get(EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) &&
-        get(EGL_COLOR_BUFFER_TYPE) == EGL_RGB_BUFFER && get(EGL_RED_SIZE) == 8 && get(EGL_GREEN_SIZE) == 8 &&
-        get(EGL_BLUE_SIZE) == 8) {
-      usable.push_back(all[static_cast<size_t>(i)]);
+  all.resize(static_cast<size_t>(count));
+  for (EGLConfig config : all) {
+    if ((Attribute(config, EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) &&
+        (Attribute(config, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) &&
+        Attribute(config, EGL_COLOR_BUFFER_TYPE) == EGL_RGB_BUFFER && Attribute(config, EGL_RED_SIZE) == 8 &&
+        Attribute(config, EGL_GREEN_SIZE) == 8 && Attribute(config, EGL_BLUE_SIZE) == 8) {
+      usable.push_back(config);
     }
   }
   return usable;
@@ -65,7 +63,7 @@ const std::vector<EGLConfig>& PixelFormats() {
   static std::vector<EGLConfig> formats;
   static bool read = false;
   if (!read && EglDisplay() != EGL_NO_DISPLAY) {
-    formats = ReadFormats(EglDisplay());
+    formats = ReadFormats();
     read = true;
   }
   return formats;
