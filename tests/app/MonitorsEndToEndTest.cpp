@@ -131,10 +131,7 @@ void Start(ProgramUnderTest& program, int width, int height, const std::vector<M
 bool SnapshotAfterP(ProgramUnderTest& program, const std::string& name, DecodedPng* picture) {
   program.PressKey(XK_p);
   const std::string path = program.workingDirectory() + "/" + name;
-  const bool written = WaitUntil(kProgramReactionTimeoutMs, [&] {
-    std::vector<PngChunk> chunks;
-    return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
-  });
+  const bool written = WaitUntil(kProgramReactionTimeoutMs, [&] { return PngComplete(path); });
   return written && DecodePng(path, picture);
 }
 
@@ -169,8 +166,7 @@ TEST_P(MonitorLayoutEndToEnd, EachMonitorShowsACentredPictureWithItsLogoAndPSave
   }
 
   const MonitorSpec& primary = layout.monitors[0];
-  const std::string name =
-      "snap_" + std::to_string(primary.width) + "_x_" + std::to_string(primary.height) + "_1.png";
+  const std::string name = SnapshotName(primary.width, primary.height);
   DecodedPng picture;
   EXPECT_TRUE(SnapshotAfterP(program, name, &picture)) << "no " << name;
   EXPECT_EQ(picture.width, static_cast<uint32_t>(primary.width));

@@ -199,8 +199,7 @@ TEST_P(PlacedPicturesGlTest, TheSnapshotIsTheFirstPlacesPictureUnderItsSize) {
   window.Close();
 
   const PictureRect& primary = layout.places[0];
-  const std::string expected =
-      "snap_" + std::to_string(primary.width) + "_x_" + std::to_string(primary.height) + "_1.png";
+  const std::string expected = SnapshotName(primary.width, primary.height);
   EXPECT_EQ(deskName, expected);
 
   ASSERT_TRUE(window.Open(primary.width, primary.height));

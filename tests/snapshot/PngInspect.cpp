@@ -114,3 +114,14 @@ PngcheckResult RunPngcheck(const std::string& path) {
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+std::string SnapshotName(int width, int height, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, "snap_%03d_x_%03d_%d.png", width, height, number);
+  return name;
+}
+
+bool PngComplete(const std::string& path) {
+  std::vector<PngChunk> chunks;
+  return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
+}

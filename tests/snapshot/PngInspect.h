@@ -36,6 +36,14 @@ struct DecodedPng {
   }
 };
 
+// The name the program gives its `number`th snapshot of a `width` x
+// `height` picture.
+std::string SnapshotName(int width, int height, int number = 1);
+
+// The file holds a whole PNG stream, up to and including IEND: a snapshot
+// written to its end.
+bool PngComplete(const std::string& path);
+
 // Decodes an 8-bit RGB file (or RGBA, its alpha dropped) with libpng's reader. False on any library error.
 bool DecodePng(const std::string& path, DecodedPng* decoded);
 

@@ -40,10 +40,7 @@ void StartOrFail(ProgramUnderTest& program) {
 
 // Waits until the file is complete, up to and including IEND.
 bool WaitForSnapshot(const std::string& path) {
-  return WaitUntil(kFileTimeoutMs, [&] {
-    std::vector<PngChunk> chunks;
-    return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
-  });
+  return WaitUntil(kFileTimeoutMs, [&] { return PngComplete(path); });
 }
 
 // Pixels with any channel above the black of an empty background, and the

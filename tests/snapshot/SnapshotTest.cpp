@@ -82,12 +82,6 @@ void DrawNoise(int width, int height) {
   glPopAttrib();
 }
 
-std::string SnapshotName(int width, int height, int number) {
-  char name[64];
-  std::snprintf(name, sizeof name, "snap_%03d_x_%03d_%d.png", width, height, number);
-  return name;
-}
-
 // Where the first difference lies, or "" when the pictures agree.
 std::string FirstDifference(const DecodedPng& png, const std::vector<uint8_t>& expected) {
   if (png.rgb.size() != expected.size()) return "size differs";

@@ -32,10 +32,7 @@ bool WaitForPicture(BackendSession& session, const std::function<bool(const Host
 
 // Waits until the file is complete, up to and including IEND.
 bool WaitForSnapshot(const std::string& path) {
-  return WaitUntil(kProgramReactionTimeoutMs, [&] {
-    std::vector<PngChunk> chunks;
-    return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
-  });
+  return WaitUntil(kProgramReactionTimeoutMs, [&] { return PngComplete(path); });
 }
 
 std::string ChunkOrder(const std::string& path) {
@@ -84,7 +81,7 @@ const Behaviour kBehaviours[] = {
      }},
     {"PWritesTheSnapshotOfTheScreen",
      [](BackendSession& session) {
-       const std::string name = "snap_" + std::to_string(kWidth) + "_x_" + std::to_string(kHeight) + "_1.png";
+       const std::string name = SnapshotName(kWidth, kHeight);
        const std::string path = session.program().workingDirectory() + "/" + name;
        EXPECT_TRUE(session.PressKey("p"));
        if (!WaitForSnapshot(path)) {

@@ -70,12 +70,10 @@ TEST(NativeWayland, ANativeClientThatDrawsEveryPixelOfA2xOutput) {
       << "the program's window is not an xdg_shell toplevel";
   EXPECT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return session.ShowsFocusedWindow(true); }));
 
-  const std::string path = session.program().workingDirectory() + "/snap_640_x_480_1.png";
+  const std::string path = session.program().workingDirectory() + "/" + SnapshotName(kWidth, kHeight);
   ASSERT_TRUE(session.PressKey("p"));
-  ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] {
-    std::vector<PngChunk> chunks;
-    return ReadPngChunks(path, &chunks) && !chunks.empty() && chunks.back().type == "IEND";
-  })) << "no full-resolution snapshot";
+  ASSERT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return PngComplete(path); }))
+      << "no full-resolution snapshot";
   const HostPicture snapshot = PictureFromPng(path);
   EXPECT_EQ(snapshot.width, kWidth);
   EXPECT_EQ(snapshot.height, kHeight);
@@ -236,7 +234,7 @@ TEST(NativeWayland, TheSameSeedsSnapshotHasTheSameBytesAsOnX) {
     ASSERT_TRUE(compositor.Start(HeadlessCompositor::Options{}));
     ASSERT_EQ(RunSeededSnapshot("wayland", onWayland, compositor.ClientEnvironment()), 0);
   }
-  const std::string name = "/snap_640_x_480_1.png";
+  const std::string name = "/" + SnapshotName(kWidth, kHeight);
   const Bytes x = ReadFileBytes(onX + name);
   const Bytes wayland = ReadFileBytes(onWayland + name);
   EXPECT_FALSE(x.empty()) << "no snapshot on X";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/snapshot/PngInspect.h"
@@ -31,14 +32,12 @@ const Layout kLayouts[] = {
       {"HEADLESS-3", 1280, 0, 800, 600, false}}},
 };
 
-ScreenPixels AsScreenPixels(const HostPicture& picture) {
-  ScreenPixels screen = {picture.width, picture.height, {}};
-  screen.rgb.reserve(picture.pixels.size() * 3);
-  for (uint32_t pixel : picture.pixels) {
-    screen.rgb.insert(screen.rgb.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
-                                         static_cast<uint8_t>(pixel)});
-  }
-  return screen;
+// A PNG file's pixels as the monitor readers take them; none when it
+// cannot be read.
+ScreenPixels ScreenFromPng(const std::string& path) {
+  DecodedPng png;
+  if (!DecodePng(path, &png)) return {};
+  return {static_cast<int>(png.width), static_cast<int>(png.height), std::move(png.rgb)};
 }
 
 MonitorSpec AtOrigin(MonitorSpec output) {
@@ -52,7 +51,7 @@ MonitorPicture ReadOutput(CompositorRun& run, const MonitorSpec& output, int* wi
   const std::string path = run.program.workingDirectory() + "/../" + output.name + ".png";
   unlink(path.c_str());
   if (!run.compositor.Screenshot(path, output.name)) return {};
-  const ScreenPixels screen = AsScreenPixels(PictureFromPng(path));
+  const ScreenPixels screen = ScreenFromPng(path);
   *width = screen.width;
   *height = screen.height;
   if (screen.width != output.width || screen.height != output.height) return {};
@@ -91,21 +90,15 @@ TEST_P(WaylandOutputs, EachOutputShowsACentredPictureWithItsLogoAndPSavesTheFirs
   }
 
   const MonitorSpec& first = layout.outputs[0];
-  const std::string path = run.program.workingDirectory() + "/snap_" + std::to_string(first.width) + "_x_" +
-                           std::to_string(first.height) + "_1.png";
+  const std::string path = run.program.workingDirectory() + "/" + SnapshotName(first.width, first.height);
   ASSERT_TRUE(run.compositor.PressKey("p"));
-  EXPECT_TRUE(WaitUntil(kProgramReactionTimeoutMs,
-                        [&] {
-                          std::vector<PngChunk> chunks;
-                          return ReadPngChunks(path, &chunks) && !chunks.empty() &&
-                                 chunks.back().type == "IEND";
-                        }))
+  EXPECT_TRUE(WaitUntil(kProgramReactionTimeoutMs, [&] { return PngComplete(path); }))
       << "no snapshot of the first output's size\n"
       << run.Report();
-  const HostPicture snapshot = PictureFromPng(path);
+  const ScreenPixels snapshot = ScreenFromPng(path);
   EXPECT_EQ(snapshot.width, first.width);
   EXPECT_EQ(snapshot.height, first.height);
-  const MonitorPicture saved = Read(AsScreenPixels(snapshot), AtOrigin(first));
+  const MonitorPicture saved = Read(snapshot, AtOrigin(first));
   EXPECT_TRUE(Centred(saved, AtOrigin(first))) << "the snapshot: " << saved;
 
   ASSERT_TRUE(run.compositor.PressKey("Escape"));
