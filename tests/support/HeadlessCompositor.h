@@ -56,7 +56,6 @@ class HeadlessCompositor {
   // NAME=value entries that connect a client to this compositor: the
   // socket's absolute path in WAYLAND_DISPLAY, and the runtime folder.
   std::vector<std::string> ClientEnvironment() const;
-  const std::string& socketPath() const { return socketPath_; }
   // What the compositor wrote to its log so far.
   std::string Log() const;
 

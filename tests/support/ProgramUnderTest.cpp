@@ -303,7 +303,7 @@ void ProgramUnderTest::SendKey(KeySym key, bool press) {
   XFlush(display_);
 }
 
-void ProgramUnderTest::PressKey(KeySym key, std::initializer_list<KeySym> modifiers) {
+void ProgramUnderTest::PressKey(KeySym key, const std::vector<KeySym>& modifiers) {
   for (KeySym modifier : modifiers) SendKey(modifier, true);
   SendKey(key, true);
   SendKey(key, false);

@@ -96,7 +96,7 @@ class ProgramUnderTest {
   Geometry GeometryOf(Window window);
 
   // A press and release through XTest, with modifiers held around it.
-  void PressKey(KeySym key, std::initializer_list<KeySym> modifiers = {});
+  void PressKey(KeySym key, const std::vector<KeySym>& modifiers = {});
   void SendKey(KeySym key, bool press);
 
   // True once the program has ended; false after `timeoutMs`.

@@ -10,14 +10,18 @@
 const char* BackendName(Backend backend) { return backend == Backend::kX ? "X" : "Wayland"; }
 
 bool WaylandBackendBuilt() {
-  FILE* pipe = popen((std::string(ProgramPath()) + " --version 2>&1").c_str(), "r");
-  if (!pipe) return false;
-  std::string text;
-  char buffer[512];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text.find("wayland") != std::string::npos;
+  // The same program all through a test binary: asked once.
+  static const bool built = [] {
+    FILE* pipe = popen((std::string(ProgramPath()) + " --version 2>&1").c_str(), "r");
+    if (!pipe) return false;
+    std::string text;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("wayland") != std::string::npos;
+  }();
+  return built;
 }
 
 bool BackendSession::Start(const Options& options) {
@@ -27,16 +31,14 @@ bool BackendSession::Start(const Options& options) {
     programOptions.width = options.width;
     programOptions.height = options.height;
     programOptions.countSwaps = options.countSwaps;
-    // The Wayland variables of a session around the test must not send it
-    // elsewhere; a name without "=" removes the variable.
-    return program().StartServer(programOptions) && program().StartProgram({}, {"WAYLAND_DISPLAY"}) &&
+    return program().StartServer(programOptions) && program().StartProgram() &&
            program().WaitForWindow(kProgramWindowTimeoutMs) != None;
   }
   HeadlessCompositor::Options compositorOptions;
   compositorOptions.width = options.width;
   compositorOptions.height = options.height;
   compositorOptions.scale = options.scale;
-  return run_.Start(compositorOptions, CompositorRun::Path::kWayland, {}, {}, options.countSwaps) &&
+  return run_.Start(compositorOptions, CompositorRun::Path::kWayland, options.countSwaps) &&
          compositor().WaitForView(program().pid(), kProgramWindowTimeoutMs);
 }
 
@@ -52,11 +54,7 @@ bool BackendSession::PressKey(const std::string& key, const std::vector<std::str
   for (const std::string& modifier : modifiers) held.push_back(modifier == "alt" ? XK_Alt_L : XK_Shift_L);
   const KeySym symbol = XStringToKeysym(key.c_str());
   if (symbol == NoSymbol) return false;
-  for (KeySym modifier : held) program().SendKey(modifier, true);
-  program().SendKey(symbol, true);
-  program().SendKey(symbol, false);
-  for (auto it = held.rbegin(); it != held.rend(); ++it) program().SendKey(*it, false);
-  XSync(program().display(), False);
+  program().PressKey(symbol, held);
   return true;
 }
 

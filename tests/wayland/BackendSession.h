@@ -41,7 +41,6 @@ class BackendSession {
   // state.
   bool ShowsFocusedWindow(bool fullScreen);
 
-  Backend backend() const { return backend_; }
   ProgramUnderTest& program() { return run_.program; }
   HeadlessCompositor& compositor() { return run_.compositor; }
   std::string Report();

@@ -4,9 +4,7 @@
 
 #include "tests/wayland/CompositorPicture.h"
 
-bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path,
-                          const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment, bool countSwaps) {
+bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path, bool countSwaps) {
   HeadlessCompositor::Options compositorOptions = options;
   compositorOptions.xwayland = path == Path::kXwayland;
   if (!compositor.Start(compositorOptions)) return false;
@@ -15,17 +13,16 @@ bool CompositorRun::Start(const HeadlessCompositor::Options& options, Path path,
   programOptions.countSwaps = countSwaps;
   // Both variables, as in a user's session under sway; the Xwayland path is
   // the one a user forces with --backend x11.
-  std::vector<std::string> entries = compositor.ClientEnvironment();
-  std::vector<std::string> words = arguments;
+  const std::vector<std::string> entries = compositor.ClientEnvironment();
+  std::vector<std::string> words;
   if (path == Path::kXwayland) {
     programOptions.display = compositor.XwaylandDisplay();
     if (programOptions.display.empty()) {
       std::fprintf(stderr, "the compositor's Xwayland did not start\n");
       return false;
     }
-    words.insert(words.begin(), {"--backend", "x11"});
+    words = {"--backend", "x11"};
   }
-  entries.insert(entries.end(), environment.begin(), environment.end());
   return program.StartServer(programOptions) && program.StartProgram(words, entries);
 }
 

@@ -15,14 +15,12 @@ struct CompositorRun {
   HeadlessCompositor compositor;
   ProgramUnderTest program;
 
-  // Starts the compositor, then the program with `arguments` and the
-  // compositor's variables, with DISPLAY unset on the Wayland path (so that
+  // Starts the compositor, then the program with the compositor's
+  // variables, with DISPLAY unset on the Wayland path (so that
   // no X connection can be made) and on the Xwayland path set to its X
   // display, with --backend x11. False with a message on standard error.
   // With `countSwaps`, ProgramUnderTest counts its frames.
-  bool Start(const HeadlessCompositor::Options& options, Path path,
-             const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {},
-             bool countSwaps = false);
+  bool Start(const HeadlessCompositor::Options& options, Path path, bool countSwaps = false);
   // Waits until the program shows a kaleidoscope over the whole output;
   // the last picture seen in `last`.
   bool WaitForKaleidoscope(HostPicture* last);
