@@ -11,15 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "bench/ProgramWindow.h"
 #include "bench/SizeArgument.h"
-#include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
-#include "scene/PatternTransition.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/DrivenScene.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -61,19 +58,15 @@ int main(int argc, char** argv) {
   ProgramWindow window;
   if (!window.Open(width, height, backend.c_str())) return 1;
 
-  frameClock = FrameClock{};
-  patternTransition = PatternTransition{};
-  TestCalendar seed(calendar);
-  TestClock clock;
-  clock.Set(0);
-  std::unique_ptr<KaleidoscopeScene> scene(KaleidoscopeScene::Create(width, height));
+  DrivenScene driven;
+  driven.Create(width, height, calendar);
+  KaleidoscopeScene* scene = driven.scene.get();
   ReadQueue();
   double cpuStart = 0;
   for (int frame = 0; frame < frames + 10; ++frame) {
     // The first ten frames warm the textures and the driver up.
     if (frame == 10) cpuStart = ProcessCpuMs();
-    clock.Set(kFrameMs * (frame + 1));
-    scene->RenderFrame(kRenderMirrored);
+    driven.RenderAt(kFrameMs * (frame + 1));
     window.SwapBuffers();
     Sleep(static_cast<DWORD>(scene->sleepMs));
     ReadQueue();
@@ -81,7 +74,7 @@ int main(int argc, char** argv) {
   const double cpuMs = (ProcessCpuMs() - cpuStart) / frames;
   std::printf("%s %dx%d calendar %lld: %.2f ms processor time a frame over %d frames\n", backend.c_str(),
               width, height, static_cast<long long>(calendar), cpuMs, frames);
-  scene.reset();
+  driven.Release();
   window.Close();
   return 0;
 }

@@ -5,16 +5,13 @@
 //   zintara_seeded_snapshot x11|wayland WIDTHxHEIGHT CALENDAR_SECONDS FRAMES
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "bench/ProgramWindow.h"
 #include "bench/SizeArgument.h"
-#include "scene/FrameClock.h"
 #include "scene/KaleidoscopeScene.h"
-#include "scene/PatternTransition.h"
 #include "snapshot/SaveSnapshot.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/DrivenScene.h"
 
 namespace {
 
@@ -33,20 +30,15 @@ int main(int argc, char** argv) {
   const int frames = std::atoi(argv[4]);
   ProgramWindow window;
   if (!window.Open(width, height, backend.c_str())) return 1;
-  frameClock = FrameClock{};
-  patternTransition = PatternTransition{};
-  TestCalendar seed(std::strtoll(argv[3], nullptr, 10));
-  TestClock clock;
-  clock.Set(0);
-  std::unique_ptr<KaleidoscopeScene> scene(KaleidoscopeScene::Create(width, height));
-  if (!scene) return 1;
+  DrivenScene driven;
+  driven.Create(width, height, std::strtoll(argv[3], nullptr, 10));
+  if (!driven.scene) return 1;
   for (int frame = 1; frame <= frames; ++frame) {
-    clock.Set(kFrameMs * frame);
-    scene->RenderFrame(kRenderMirrored);
-    if (frame == frames) SaveSnapshot(scene.get());
+    driven.RenderAt(kFrameMs * frame);
+    if (frame == frames) SaveSnapshot(driven.scene.get());
     window.SwapBuffers();
   }
-  scene.reset();
+  driven.Release();
   window.Close();
   return 0;
 }
