@@ -76,10 +76,7 @@ bool MeasureOnce(const char* mode, const std::string& programPath, Run* run) {
   std::string address;
   if (!StartSessionBus(bus, &address)) return false;
   const std::string log = program.workingDirectory() + "/idle-service.log";
-  std::vector<std::string> command = {ZINTARA_IDLE_SERVICE, log};
-  if (mode) command.push_back(mode);
-  if (!service.Start(command, {"DBUS_SESSION_BUS_ADDRESS=" + address})) return false;
-  if (!WaitUntil(kBusTimeoutMs, [&] { return !FileLines(log).empty(); })) return false;
+  if (!StartIdleService(service, ZINTARA_IDLE_SERVICE, address, log, mode)) return false;
   if (!program.StartProgram({}, {"DBUS_SESSION_BUS_ADDRESS=" + address})) return false;
   const Window full = program.WaitForWindow(kProgramWindowTimeoutMs);
   if (full == None) return false;

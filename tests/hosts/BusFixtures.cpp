@@ -60,6 +60,14 @@ bool StartSessionBus(Child& daemon, std::string* address) {
   return true;
 }
 
+bool StartIdleService(Child& service, const std::string& program, const std::string& address,
+                      const std::string& log, const char* mode) {
+  std::vector<std::string> command = {program, log};
+  if (mode) command.push_back(mode);
+  return service.Start(command, {"DBUS_SESSION_BUS_ADDRESS=" + address}) &&
+         WaitUntil(kBusTimeoutMs, [&] { return !FileLines(log).empty(); });
+}
+
 Entries ReadLog(const std::string& path) {
   Entries entries;
   for (const std::string& line : FileLines(path)) {

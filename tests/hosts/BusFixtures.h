@@ -31,6 +31,12 @@ class Child {
 // it listens.
 bool StartSessionBus(Child& daemon, std::string* address);
 
+// The idle service's stand-in (`program`, IdleServiceStandIn.c) on the bus
+// at `address`, logging to `log`, with its `mode` (none when null); true
+// once it has taken its name.
+bool StartIdleService(Child& service, const std::string& program, const std::string& address,
+                      const std::string& log, const char* mode = nullptr);
+
 // The service's log as fields: each line split at its tabs, "ready" left
 // out.
 using Entries = std::vector<std::vector<std::string>>;

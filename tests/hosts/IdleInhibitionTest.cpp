@@ -80,10 +80,7 @@ class IdleInhibition : public testing::Test {
   void StartBus() { ASSERT_TRUE(StartSessionBus(bus_, &address_)) << "dbus-daemon --session did not start"; }
 
   void StartService(bool refuse = false) {
-    std::vector<std::string> command = {ZINTARA_IDLE_SERVICE, log_};
-    if (refuse) command.push_back("refuse");
-    ASSERT_TRUE(service_.Start(command, {BusEnvironment()}));
-    ASSERT_TRUE(WaitUntil(kBusTimeoutMs, [&] { return !FileLines(log_).empty(); }))
+    ASSERT_TRUE(StartIdleService(service_, ZINTARA_IDLE_SERVICE, address_, log_, refuse ? "refuse" : nullptr))
         << "the service did not take its name";
   }
 

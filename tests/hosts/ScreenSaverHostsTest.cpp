@@ -24,6 +24,7 @@
 
 #include "tests/hosts/HostFixtures.h"
 #include "tests/hosts/HostPicture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -142,11 +143,7 @@ class ScreenSaverHost : public testing::Test {
     })) << HostLog();
   }
 
-  std::string HostLog() const {
-    std::string text;
-    for (const std::string& line : FileLines(log_)) text += line + "\n";
-    return "host's log:\n" + text;
-  }
+  std::string HostLog() const { return "host's log:\n" + ReadFileText(log_); }
 
   Account account_ = {};
   ProgramUnderTest server_;
@@ -234,8 +231,7 @@ class AddToXScreenSaver : public ScreenSaverHost, public testing::WithParamInter
     HostProcess command;
     if (!command.Start({command_}, HostEnvironment(), account_, said)) return "not started";
     const int status = command.Wait(kEndTimeoutMs);
-    std::string text;
-    for (const std::string& line : FileLines(said)) text += line + "\n";
+    const std::string text = ReadFileText(said);
     return status == 0 ? text : "status " + std::to_string(status) + ": " + text;
   }
 
@@ -257,12 +253,6 @@ class AddToXScreenSaver : public ScreenSaverHost, public testing::WithParamInter
   std::string command_;
 };
 
-std::string FileText(const std::string& path) {
-  std::string text;
-  for (const std::string& line : FileLines(path)) text += line + "\n";
-  return text;
-}
-
 TEST_P(AddToXScreenSaver, TheDaemonsListReachesItAndASecondRunChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(StageCommand());
   const std::string settings = home_ + "/.xscreensaver";
@@ -276,9 +266,9 @@ TEST_P(AddToXScreenSaver, TheDaemonsListReachesItAndASecondRunChangesNothing) {
   const size_t at = said.find("(hack ");
   ASSERT_NE(at, std::string::npos) << said;
   const std::string place = std::to_string(std::stoi(said.substr(at + 6)));
-  const std::string written = FileText(settings);
+  const std::string written = ReadFileText(settings);
   if (GetParam().file) {
-    EXPECT_EQ(FileText(settings + ".bak"), GetParam().file);
+    EXPECT_EQ(ReadFileText(settings + ".bak"), GetParam().file);
     // The user's lines all stay, in their order, with one line more.
     std::vector<std::string> before = FileLines(settings + ".bak");
     std::vector<std::string> after = FileLines(settings);
@@ -293,7 +283,7 @@ TEST_P(AddToXScreenSaver, TheDaemonsListReachesItAndASecondRunChangesNothing) {
   const std::string again = RunCommand();
   EXPECT_NE(again.find("already in the programs"), std::string::npos) << again;
   EXPECT_NE(again.find("(hack " + place + ")"), std::string::npos) << again;
-  EXPECT_EQ(FileText(settings), written);
+  EXPECT_EQ(ReadFileText(settings), written);
   EXPECT_FALSE(std::filesystem::exists(settings + ".bak.1"));
 
   HostProcess select;

@@ -233,10 +233,7 @@ class SilentPeer : public testing::TestWithParam<Row> {
   void StartBusAndService(const char* mode) {
     ASSERT_TRUE(StartSessionBus(bus_, &address_)) << "dbus-daemon --session did not start";
     log_ = program_.workingDirectory() + "/idle-service.log";
-    std::vector<std::string> command = {ZINTARA_IDLE_SERVICE, log_};
-    if (mode) command.push_back(mode);
-    ASSERT_TRUE(service_.Start(command, {"DBUS_SESSION_BUS_ADDRESS=" + address_}));
-    ASSERT_TRUE(WaitUntil(kBusTimeoutMs, [&] { return !FileLines(log_).empty(); }))
+    ASSERT_TRUE(StartIdleService(service_, ZINTARA_IDLE_SERVICE, address_, log_, mode))
         << "the service did not take its name";
   }
 
