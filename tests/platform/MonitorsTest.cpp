@@ -222,6 +222,17 @@ TEST_F(MonitorsTest, AWindowThatCoveredTheScreenFollowsItsSizeWithoutAWindowMana
   XCloseDisplay(client);
 }
 
+namespace {
+
+// The layer's requests so far reach the server before the manager reads
+// what they sent it.
+void ServeWhatTheLayerSent(FakeWindowManager& manager, Window native) {
+  XSync(platform::x11::Connection(), False);
+  manager.Serve(native);
+}
+
+}  // namespace
+
 TEST_F(MonitorsTest, AFullScreenWindowAsksTheWindowManagerToSpanEveryMonitor) {
   // The smaller one on the right: one answer for each edge but the top.
   ASSERT_NO_FATAL_FAILURE(Make({{"LEFT", 0, 0, 512, 768, false}, {"RIGHT", 512, 0, 512, 300, true}}));
@@ -229,6 +240,7 @@ TEST_F(MonitorsTest, AFullScreenWindowAsksTheWindowManagerToSpanEveryMonitor) {
   ASSERT_NO_FATAL_FAILURE(MakeWindow(1));
   const Window native = platform::x11::NativeWindowForTest(window.hwnd);
   ASSERT_TRUE(WaitUntil(10000, [&] { return manager.Serve(native); })) << "never asked to be mapped";
+  ServeWhatTheLayerSent(manager, native);
   ASSERT_EQ(manager.spanMessages.size(), 1u);
   const std::vector<long>& edges = manager.spanMessages[0];
   // The numbers are Xinerama's screens, RandR's monitors in its own order.
@@ -255,6 +267,7 @@ TEST_F(MonitorsTest, NoSpanIsAskedOfOneMonitorOrOfAWindowManagerWithoutTheHint) 
     ASSERT_NO_FATAL_FAILURE(MakeWindow(1));
     const Window native = platform::x11::NativeWindowForTest(window.hwnd);
     ASSERT_TRUE(WaitUntil(10000, [&] { return manager.Serve(native); })) << "never asked to be mapped";
+    ServeWhatTheLayerSent(manager, native);
     EXPECT_TRUE(manager.spanMessages.empty());
     DestroyGlWindow(window);
   }
