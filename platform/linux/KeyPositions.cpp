@@ -25,7 +25,28 @@ WPARAM KeyInRow(const Row& row, std::string_view name) {
   return static_cast<WPARAM>(row.keys[place - 1]);
 }
 
+// The name of the key printing `key` in `row`, if the row has it.
+bool NameInRow(const Row& row, char key, char name[4]) {
+  const size_t at = row.keys.find(key);
+  if (at == std::string_view::npos) return false;
+  const size_t place = at + 1;
+  name[0] = row.prefix[0];
+  name[1] = row.prefix[1];
+  name[2] = static_cast<char>('0' + place / 10);
+  name[3] = static_cast<char>('0' + place % 10);
+  return true;
+}
+
 }  // namespace
+
+bool UsLayoutKeyNameOf(char key, char name[4]) {
+  if (key == '\0') return false;
+  if (NameInRow(kDigitRow, key, name)) return true;
+  for (const Row& row : kLetterRows) {
+    if (NameInRow(row, key, name)) return true;
+  }
+  return false;
+}
 
 WPARAM UsLayoutKeyAt(std::string_view name) {
   if (const WPARAM digit = KeyInRow(kDigitRow, name)) return digit;

@@ -14,6 +14,11 @@ namespace platform::subset {
 // digit keys only; 0 for any other key.
 WPARAM UsLayoutKeyAt(std::string_view name);
 
+// The XKB name of the key that prints `key` (a digit, or a letter in upper
+// case) on a US layout, written into `name` (four characters, no end);
+// false for any other character.
+bool UsLayoutKeyNameOf(char key, char name[4]);
+
 // The code of the key at `name` on the user's layout, as Windows gives it:
 // `symbolCode` is the code of the key's symbol in the active group, unshifted
 // (VirtualKeyFor), 0 when Windows has none. A digit-row key is its digit

@@ -4,6 +4,7 @@
 // event), and Escape is the browser's way out of it: neither reaches the
 // program, which a page never ends. Every other key is passed on by its
 // place on the keyboard and what the layout prints on it, as on the desktop.
+#include <X11/keysym.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -20,10 +21,6 @@ struct QueuedKey {
   bool release;
   bool altHeld;
 };
-
-// X's symbols of F2 and F24.
-constexpr unsigned kSymbolF2 = 0xffbf;
-constexpr unsigned kSymbolF24 = 0xffd5;
 
 WindowRecord* listening = nullptr;
 std::deque<QueuedKey> keys;
@@ -44,7 +41,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   // The page does not scroll or search with the program's keys, but the
   // browser keeps its own: shortcuts with Control or Meta, the function
   // keys (reload, full screen, its tools) and Tab.
-  const bool functionKey = key.unshifted >= kSymbolF2 && key.unshifted <= kSymbolF24;
+  const bool functionKey = key.unshifted >= XK_F2 && key.unshifted <= XK_F24;
   const bool browsers =
       event->ctrlKey || event->metaKey || functionKey || std::strcmp(event->code, "Tab") == 0;
   return browsers ? EM_FALSE : EM_TRUE;

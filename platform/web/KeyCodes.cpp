@@ -5,10 +5,12 @@
 // would (the digit row is digits on every layout, a Latin letter keeps its
 // letter wherever the layout puts it, a Cyrillic letter is the US letter at
 // its place), so a key does on a page what it does on the desktop.
-#include <cstring>
+#include <X11/keysym.h>
+
 #include <iterator>
 #include <string_view>
 
+#include "platform/linux/KeyPositions.h"
 #include "platform/web/PageCanvas.h"
 
 namespace platform::web {
@@ -21,23 +23,39 @@ struct NamedKey {
 
 // X's key symbols for the keys that print nothing, by their place.
 const NamedKey kNamedKeys[] = {
-    {"ArrowLeft", 0xff51},    {"ArrowUp", 0xff52},        {"ArrowRight", 0xff53},
-    {"ArrowDown", 0xff54},    {"Escape", 0xff1b},         {"Enter", 0xff0d},
-    {"Tab", 0xff09},          {"Backspace", 0xff08},      {"PageUp", 0xff55},
-    {"PageDown", 0xff56},     {"Home", 0xff50},           {"End", 0xff57},
-    {"Insert", 0xff63},       {"Delete", 0xffff},         {"ShiftLeft", 0xffe1},
-    {"ShiftRight", 0xffe2},   {"ControlLeft", 0xffe3},    {"ControlRight", 0xffe4},
-    {"AltLeft", 0xffe9},      {"AltRight", 0xffea},       {"NumpadEnter", 0xff8d},
-    {"NumpadAdd", 0xffab},    {"NumpadSubtract", 0xffad}, {"NumpadMultiply", 0xffaa},
-    {"NumpadDivide", 0xffaf},
+    {"ArrowLeft", XK_Left},
+    {"ArrowUp", XK_Up},
+    {"ArrowRight", XK_Right},
+    {"ArrowDown", XK_Down},
+    {"Escape", XK_Escape},
+    {"Enter", XK_Return},
+    {"Tab", XK_Tab},
+    {"Backspace", XK_BackSpace},
+    {"PageUp", XK_Prior},
+    {"PageDown", XK_Next},
+    {"Home", XK_Home},
+    {"End", XK_End},
+    {"Insert", XK_Insert},
+    {"Delete", XK_Delete},
+    {"ShiftLeft", XK_Shift_L},
+    {"ShiftRight", XK_Shift_R},
+    {"ControlLeft", XK_Control_L},
+    {"ControlRight", XK_Control_R},
+    {"AltLeft", XK_Alt_L},
+    {"AltRight", XK_Alt_R},
+    {"NumpadEnter", XK_KP_Enter},
+    {"NumpadAdd", XK_KP_Add},
+    {"NumpadSubtract", XK_KP_Subtract},
+    {"NumpadMultiply", XK_KP_Multiply},
+    {"NumpadDivide", XK_KP_Divide},
 };
 
 // The keypad's digit keys as Num Lock leaves them, by what they print:
 // a digit, or the navigation key (KP_0 on, KP_Insert ... KP_Delete).
 const NamedKey kKeypadKeys[] = {
-    {"Insert", 0xff9e},    {"End", 0xff9c},    {"ArrowDown", 0xff99},  {"PageDown", 0xff9b},
-    {"ArrowLeft", 0xff96}, {"Clear", 0xff9d},  {"ArrowRight", 0xff98}, {"Home", 0xff95},
-    {"ArrowUp", 0xff97},   {"PageUp", 0xff9a}, {"Delete", 0xff9f},
+    {"Insert", XK_KP_Insert},  {"End", XK_KP_End},      {"ArrowDown", XK_KP_Down},   {"PageDown", XK_KP_Next},
+    {"ArrowLeft", XK_KP_Left}, {"Clear", XK_KP_Begin},  {"ArrowRight", XK_KP_Right}, {"Home", XK_KP_Home},
+    {"ArrowUp", XK_KP_Up},     {"PageUp", XK_KP_Prior}, {"Delete", XK_KP_Delete},
 };
 
 unsigned Lookup(const NamedKey* table, size_t count, std::string_view name) {
@@ -46,13 +64,6 @@ unsigned Lookup(const NamedKey* table, size_t count, std::string_view name) {
   }
   return 0;
 }
-
-// The US layout's rows by place, as the codes name them.
-struct Row {
-  const char* xkbPrefix;
-  const char* letters;
-};
-const Row kLetterRows[] = {{"AD", "QWERTYUIOP"}, {"AC", "ASDFGHJKL"}, {"AB", "ZXCVBNM"}};
 
 // The one character a key prints, or 0 for a name (Dead, Unidentified) or
 // more than one character.
@@ -82,37 +93,25 @@ PageKey PageKeyFor(const char* codeText, const char* keyText) {
   PageKey key{};
   const std::string_view code = codeText ? codeText : "";
   const std::string_view printed = keyText ? keyText : "";
-  // Digit1 ... Digit0: AE01 ... AE10.
+  // Digit1 ... Digit0 and KeyA ... KeyZ: where the US layout prints that
+  // digit or letter (AE01 ... AE10, AD01 ...).
   if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
-    const int place = code[5] == '0' ? 10 : code[5] - '0';
-    key.keyName[0] = 'A';
-    key.keyName[1] = 'E';
-    key.keyName[2] = static_cast<char>('0' + place / 10);
-    key.keyName[3] = static_cast<char>('0' + place % 10);
+    subset::UsLayoutKeyNameOf(code[5], key.keyName);
   }
-  // KeyA ... KeyZ: the letter's place in its US row.
-  if (code.size() == 4 && code.substr(0, 3) == "Key") {
-    for (const Row& row : kLetterRows) {
-      const char* at = std::strchr(row.letters, code[3]);
-      if (!at || code[3] == '\0') continue;
-      const int place = static_cast<int>(at - row.letters) + 1;
-      key.keyName[0] = row.xkbPrefix[0];
-      key.keyName[1] = row.xkbPrefix[1];
-      key.keyName[2] = static_cast<char>('0' + place / 10);
-      key.keyName[3] = static_cast<char>('0' + place % 10);
-    }
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    subset::UsLayoutKeyNameOf(code[3], key.keyName);
   }
   // The keypad's digits: what Num Lock makes of them is what they print.
   if (code.size() == 7 && code.substr(0, 6) == "Numpad" && code[6] >= '0' && code[6] <= '9') {
     const unsigned digit = SingleCharacter(printed);
-    key.unshifted = 0xffb0u + static_cast<unsigned>(code[6] - '0');
-    key.interpreted = digit >= '0' && digit <= '9' ? 0xffb0u + (digit - '0')
+    key.unshifted = XK_KP_0 + static_cast<unsigned>(code[6] - '0');
+    key.interpreted = digit >= '0' && digit <= '9' ? XK_KP_0 + (digit - '0')
                                                    : Lookup(kKeypadKeys, std::size(kKeypadKeys), printed);
     return key;
   }
   if (code == "NumpadDecimal") {
-    key.unshifted = 0xffae;
-    key.interpreted = SingleCharacter(printed) ? 0xffae : 0xff9f;
+    key.unshifted = XK_KP_Decimal;
+    key.interpreted = SingleCharacter(printed) ? XK_KP_Decimal : XK_KP_Delete;
     return key;
   }
   key.unshifted = Lookup(kNamedKeys, std::size(kNamedKeys), code);
@@ -120,7 +119,7 @@ PageKey PageKeyFor(const char* codeText, const char* keyText) {
     const int number = code.size() == 2   ? code[1] - '0'
                        : code.size() == 3 ? (code[1] - '0') * 10 + code[2] - '0'
                                           : 0;
-    if (number >= 1 && number <= 24) key.unshifted = 0xffbeu + static_cast<unsigned>(number - 1);
+    if (number >= 1 && number <= 24) key.unshifted = XK_F1 + static_cast<unsigned>(number - 1);
   }
   if (key.unshifted == 0) key.unshifted = SymbolOfCharacter(SingleCharacter(printed));
   key.interpreted = key.unshifted;

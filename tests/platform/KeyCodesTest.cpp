@@ -3,6 +3,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/linux/KeyPositions.h"
 #include "platform/linux/Layer.h"
 
@@ -98,6 +101,33 @@ TEST(KeyCodes, APlaceOnTheBoardGivesTheCodeWhereTheLayoutGivesNone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(VirtualKeyAt(c.name, c.symbolCode), c.code) << c.what;
+  }
+}
+
+// The page names a key by what the US layout prints there: every digit
+// and letter goes to its place and back, and nothing else has one.
+TEST(KeyCodes, EachUsDigitAndLetterNamesItsPlace) {
+  using platform::subset::UsLayoutKeyAt;
+  using platform::subset::UsLayoutKeyNameOf;
+  const struct {
+    char key;
+    const char* name;
+  } places[] = {{'1', "AE01"}, {'0', "AE10"}, {'Q', "AD01"}, {'P', "AD10"},
+                {'A', "AC01"}, {'L', "AC09"}, {'Z', "AB01"}, {'M', "AB07"}};
+  for (const auto& place : places) {
+    char name[4] = {};
+    ASSERT_TRUE(UsLayoutKeyNameOf(place.key, name)) << place.key;
+    EXPECT_EQ(std::string(name, 4), place.name) << place.key;
+  }
+  for (char key : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    char name[4] = {};
+    ASSERT_TRUE(UsLayoutKeyNameOf(key, name)) << key;
+    EXPECT_EQ(UsLayoutKeyAt(std::string_view(name, 4)), static_cast<WPARAM>(key)) << key;
+  }
+  for (char key : {'a', '-', ';', ' ', '\0'}) {
+    char name[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_FALSE(UsLayoutKeyNameOf(key, name)) << static_cast<int>(key);
+    EXPECT_EQ(std::string(name, 4), "xxxx") << static_cast<int>(key);
   }
 }
 
