@@ -16,7 +16,6 @@ using subset::WindowRecord;
 // The canvas behind the one window record that has it.
 struct PageCanvas {
   WindowRecord* record = nullptr;
-  int contextHandle = 0;
 };
 
 // The canvas's CSS selector for the browser's calls.

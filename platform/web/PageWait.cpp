@@ -6,9 +6,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/posix/EndSignals.h"
 
 namespace platform {
@@ -21,16 +18,10 @@ constexpr int kLookEveryMs = 50;
 
 }  // namespace
 
-void CatchEndSignals() {}
+// Of the end signals' calls, those the shared subset makes.
 void BeginHolding() {}
 void EndHolding() {}
 bool EndSignalArrived() { return false; }
-int FirstEndSignal() { return 0; }
-
-[[noreturn]] void DieBySignal(int number) {
-  std::fflush(stdout);
-  std::exit(128 + number);
-}
 
 bool WaitForInputOrEndSignal(int descriptor, int timeoutMs) {
   const double deadline = emscripten_get_now() + timeoutMs;

@@ -15,9 +15,9 @@ const char kCanvas[] = "#canvas";
 
 bool GlTestWindow::Open(int width, int height) {
   if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-  EmscriptenWebGLContextAttributes attributes = platform::web::ProgramContextAttributes();
-  // The tests read frames back after the browser may have shown them.
-  attributes.preserveDrawingBuffer = EM_TRUE;
+  // The program's, whose drawing buffer keeps a frame the browser has shown
+  // for the tests to read back.
+  const EmscriptenWebGLContextAttributes attributes = platform::web::ProgramContextAttributes();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) return false;
   context_ = reinterpret_cast<void*>(context);
