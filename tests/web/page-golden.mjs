@@ -3,7 +3,7 @@
 // up to 4 s) shows what the desktop build drew on llvmpipe
 // (tests/sprites/golden/program_frame.png), within the golden frames'
 // tolerance for the browser's rasteriser.
-//   node page-golden.mjs BUILD-WEB-FOLDER
+//   node page-golden.mjs BUILD-WEB-FOLDER DIFFERING-PER-MILLE
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -12,9 +12,10 @@ import { PageSession, runCases } from './PageSession.mjs';
 import { comparePixels, readPng } from './Png.mjs';
 
 const golden = fileURLToPath(new URL('../sprites/golden/program_frame.png', import.meta.url));
-// As tests/web/CMakeLists.txt allows the GL tests in the browser: SwiftShader
-// filters textures and clips by fragment with roundings of its own.
-const kDifferingPerMille = 8;
+// What tests/web/CMakeLists.txt allows the GL tests in the browser too:
+// SwiftShader filters textures and clips by fragment with roundings of its own.
+const kDifferingPerMille = Number(process.argv[3]);
+assert.ok(kDifferingPerMille >= 0, 'the pixels in a thousand that may differ are not given');
 
 async function sameAsTheDesktop() {
   const page = await PageSession.open({ width: 320, height: 240, calendar: 1001 });

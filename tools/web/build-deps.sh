@@ -53,8 +53,7 @@ zlibObjects() {
 step zlib zlibObjects
 
 # The emulator runs CMake's probes (the type sizes libjpeg needs) under node.
-emulator="-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
-step jpeg-configure emcmake cmake -S "$jpegSrc" -B "$work/build-jpeg" "$emulator" \
+step jpeg-configure emcmake cmake -S "$jpegSrc" -B "$work/build-jpeg" "$zintara_web_emulator" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=0
 step jpeg-build cmake --build "$work/build-jpeg" -j "$jobs" --target jpeg-static
@@ -63,7 +62,7 @@ step jpeg-install cp "$work/build-jpeg/libjpeg.a" "$work/build-jpeg/jconfig.h" "
 mv "$out/libjpeg.a" "$out/lib/"
 mv "$out/jconfig.h" "$out/jpeglib.h" "$out/jmorecfg.h" "$out/jerror.h" "$out/include/"
 
-step png-configure emcmake cmake -S "$pngSrc" -B "$work/build-png" "$emulator" \
+step png-configure emcmake cmake -S "$pngSrc" -B "$work/build-png" "$zintara_web_emulator" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
   -DZLIB_LIBRARY="$out/lib/libz.a" -DZLIB_INCLUDE_DIR="$out/include" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \

@@ -3,3 +3,6 @@
 # modules, and its generated programs must not meet node's fetch.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 export EM_NODE_JS=${EM_NODE_JS:-$(command -v node)}
+# CMake runs a cross build's probes and generated programs under node, with
+# the same guard.
+zintara_web_emulator="-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"

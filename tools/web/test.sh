@@ -25,7 +25,7 @@ bash "$root/tools/web/build-deps.sh" "$out/deps"
 
 echo "== build-web/"
 logged "$out/configure.log" emcmake cmake -S "$root" -B "$out" -DZINTARA_WEB_DEPS="$out/deps" \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
+  -DCMAKE_BUILD_TYPE=Release "$zintara_web_emulator"
 cmake --build "$out" -j "$jobs"
 
 echo "== browser tests (ctest -L web in build-web)"
